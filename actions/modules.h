@@ -1,0 +1,12 @@
+#pragma once
+
+#include "runtime/content.h"
+
+// The generic actions, each group a content module of its own.
+namespace keyhole {
+
+const ContentModule& navigationModule();
+const ContentModule& scriptOpsModule();
+const ContentModule& resetsModule();
+
+}  // namespace keyhole

@@ -1,0 +1,48 @@
+#include "actions/resets.h"
+
+#include "actions/modules.h"
+#include "actions/name_grammar.h"
+#include "actions/overlay.h"
+
+namespace keyhole {
+
+void hideObjects(Stage& stage) {
+    closeOverlay(stage);
+    for (const IconDecl& icon : stage.content().icons) {
+        const ObjectId id = stage.require(icon.name);
+        if (id != kNoObject) stage.object(id).visible = false;
+    }
+}
+
+void clearSelection(Stage& stage) {
+    for (int slot = 1; slot <= 6; ++slot) {
+        const ObjectId id = stage.require(names::slot(slot));
+        if (id != kNoObject) stage.clipGoTo(id, 1);
+    }
+    stage.vars().clearSelectionFlags();
+}
+
+void clearRoomVariables(Stage& stage) { stage.vars().clearRoomFlags(); }
+
+namespace {
+
+void hideObjFnc(const Call& call) { hideObjects(call.stage()); }
+void focresetFnc(const Call& call) { clearSelection(call.stage()); }
+void varResetFnc(const Call& call) { clearRoomVariables(call.stage()); }
+
+}  // namespace
+
+const ContentModule& resetsModule() {
+    static const ContentModule module{
+        .name = "resets",
+        .actions =
+            {
+                {"hideObj_fnc", hideObjFnc, ""},
+                {"focreset_fnc", focresetFnc, ""},
+                {"varReset_fnc", varResetFnc, ""},
+            },
+    };
+    return module;
+}
+
+}  // namespace keyhole

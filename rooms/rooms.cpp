@@ -1,0 +1,7 @@
+#include "rooms/rooms.h"
+
+namespace keyhole {
+
+std::vector<const ContentModule*> roomModules() { return {}; }
+
+}  // namespace keyhole

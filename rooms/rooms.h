@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "runtime/content.h"
+
+namespace keyhole {
+
+// Every room's content module, in room order.
+std::vector<const ContentModule*> roomModules();
+
+}  // namespace keyhole

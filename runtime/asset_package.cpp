@@ -1,0 +1,355 @@
+#include "runtime/asset_package.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace keyhole {
+
+namespace {
+
+// Attributes the front ends read; any other unknown attribute is a mistake in the file.
+const std::set<std::string, std::less<>> kArtKeys = {
+    "caption", "art",  "picture", "colour", "fill",   "shape", "glyph",  "label",
+    "palette", "background", "align", "size", "clue", "note",  "ink",    "font",
+    "border",  "icon", "pattern", "recipe", "pitch",  "length", "volume", "wave",
+    "notes",   "tempo", "decay",  "noise",  "repeat", "piece",  "image",  "points",
+};
+
+struct Token {
+    std::string key;    // "" for a positional token
+    std::string value;
+};
+
+bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        Token token;
+        std::string current;
+        bool quoted = false;
+        while (i < line.size()) {
+            const char c = line[i];
+            if (!quoted && (c == ' ' || c == '\t' || c == '\r')) break;
+            if (c == '"') {
+                quoted = !quoted;
+                ++i;
+                continue;
+            }
+            if (quoted && c == '\\' && i + 1 < line.size()) {
+                const char next = line[i + 1];
+                current += next == 'n' ? '\n' : next;
+                i += 2;
+                continue;
+            }
+            if (!quoted && c == '=' && token.key.empty() && !current.empty()) {
+                token.key = current;
+                current.clear();
+                ++i;
+                continue;
+            }
+            current += c;
+            ++i;
+        }
+        if (quoted) {
+            error = "a quoted text is not closed";
+            return false;
+        }
+        token.value = std::move(current);
+        out.push_back(std::move(token));
+    }
+    return true;
+}
+
+bool parseInt(std::string_view text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool parseReal(std::string_view text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool parseBool(std::string_view text, bool& out) {
+    if (text == "true") {
+        out = true;
+        return true;
+    }
+    if (text == "false") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool parseRect(std::string_view text, Rect& out) {
+    double parts[4];
+    std::size_t start = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t comma = k < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string_view::npos) return false;
+        if (!parseReal(text.substr(start, comma - start), parts[k])) return false;
+        start = comma + 1;
+    }
+    out = {parts[0], parts[1], parts[2], parts[3]};
+    return out.w >= 0 && out.h >= 0;
+}
+
+class RecordReader {
+public:
+    RecordReader(const std::string& file, int line, std::vector<Token> tokens,
+                 std::vector<std::string>& errors)
+        : place_{file, line}, tokens_(std::move(tokens)), errors_(errors) {}
+
+    const SourcePlace& place() const { return place_; }
+
+    void fail(const std::string& what) { errors_.push_back(place_.describe() + ": " + what); }
+
+    // Positional tokens after the keyword.
+    std::vector<std::string> positional() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 1; i < tokens_.size(); ++i) {
+            if (tokens_[i].key.empty()) out.push_back(tokens_[i].value);
+        }
+        return out;
+    }
+    std::map<std::string, std::string> attributes() {
+        std::map<std::string, std::string> out;
+        for (const Token& token : tokens_) {
+            if (token.key.empty()) continue;
+            if (!out.emplace(token.key, token.value).second) fail("'" + token.key + "' is given twice");
+        }
+        return out;
+    }
+
+private:
+    SourcePlace place_;
+    std::vector<Token> tokens_;
+    std::vector<std::string>& errors_;
+};
+
+std::optional<ObjectKind> parseKind(std::string_view text) {
+    if (text == "button") return ObjectKind::Button;
+    if (text == "clip") return ObjectKind::Clip;
+    if (text == "text") return ObjectKind::Text;
+    return std::nullopt;
+}
+
+void readObject(RecordReader& record, AssetPackage& package) {
+    const auto words = record.positional();
+    if (words.size() != 2) {
+        record.fail("an object needs a name and a kind (button, clip or text)");
+        return;
+    }
+    AssetObject object;
+    Placement& placed = object.placement;
+    placed.name = words[0];
+    placed.place = record.place();
+    const auto kind = parseKind(words[1]);
+    if (!kind) {
+        record.fail("object " + placed.name + ": unknown kind '" + words[1] + "'");
+        return;
+    }
+    placed.kind = *kind;
+    bool hasSpans = false;
+    bool hasRect = false;
+    for (const auto& [key, value] : record.attributes()) {
+        const std::string where = "object " + placed.name + ": ";
+        bool ok = true;
+        if (key == "on") {
+            std::string error;
+            placed.spans = parseSpans(value, &error);
+            ok = !placed.spans.empty();
+            if (!ok) record.fail(where + error);
+            hasSpans = ok;
+            continue;
+        }
+        if (key == "at") {
+            ok = hasRect = parseRect(value, placed.rect);
+        } else if (key == "in") {
+            object.parent = value;
+        } else if (key == "layer") {
+            ok = parseInt(value, placed.layer);
+        } else if (key == "visible") {
+            ok = parseBool(value, placed.visible);
+        } else if (key == "tappable") {
+            ok = parseBool(value, placed.tappable);
+        } else if (key == "opacity") {
+            ok = parseReal(value, placed.opacity) && placed.opacity >= 0 && placed.opacity <= 1;
+        } else if (key == "rotation") {
+            ok = parseReal(value, placed.rotation);
+        } else if (key == "text") {
+            placed.text = value;
+        } else if (key == "frames") {
+            ok = parseInt(value, object.ownFrames) && object.ownFrames >= 1;
+        } else if (kArtKeys.count(key)) {
+            placed.art[key] = value;
+        } else {
+            record.fail(where + "unknown attribute '" + key + "'");
+            continue;
+        }
+        if (!ok) record.fail(where + "'" + key + "' has a bad value '" + value + "'");
+    }
+    if (!hasSpans) record.fail("object " + placed.name + ": 'on=' (its frames) is missing");
+    if (!hasRect) record.fail("object " + placed.name + ": 'at=x,y,w,h' is missing");
+    if (placed.kind == ObjectKind::Clip && object.ownFrames == 0) object.ownFrames = 1;
+    if (placed.kind != ObjectKind::Clip && object.ownFrames != 0) {
+        record.fail("object " + placed.name + ": only clips have frames of their own");
+    }
+    package.objects.push_back(std::move(object));
+}
+
+void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& package) {
+    const auto words = record.positional();
+    if (keyword == "object") {
+        readObject(record, package);
+    } else if (keyword == "label" || keyword == "clip-label") {
+        const bool clip = keyword == "clip-label";
+        if (words.size() != (clip ? 3u : 2u)) {
+            record.fail(clip ? "clip-label needs a clip, a frame and a label"
+                             : "label needs a frame and a label");
+            return;
+        }
+        AssetLabel label{clip ? words[0] : "", 0, words[clip ? 2 : 1], record.place()};
+        if (!parseInt(words[clip ? 1 : 0], label.frame) || label.frame < 1) {
+            record.fail("'" + words[clip ? 1 : 0] + "' is not a frame number");
+            return;
+        }
+        package.labels.push_back(std::move(label));
+    } else if (keyword == "frame") {
+        if (words.size() != 1) {
+            record.fail("frame needs its frames, then attributes");
+            return;
+        }
+        AssetFrameArt art;
+        std::string error;
+        art.spans = parseSpans(words[0], &error);
+        if (art.spans.empty()) record.fail(error);
+        art.art = record.attributes();
+        for (const auto& [key, value] : art.art) {
+            if (!kArtKeys.count(key)) record.fail("frame: unknown attribute '" + key + "'");
+        }
+        art.place = record.place();
+        package.frameArt.push_back(std::move(art));
+    } else if (keyword == "stage") {
+        for (const auto& [key, value] : record.attributes()) {
+            int number = 0;
+            if (!parseInt(value, number) || number <= 0) {
+                record.fail("stage: '" + key + "' has a bad value '" + value + "'");
+            } else if (key == "width") {
+                package.width = number;
+            } else if (key == "height") {
+                package.height = number;
+            } else if (key == "frames") {
+                package.frames = number;
+            } else if (key == "frame-ms") {
+                package.frameMs = number;
+            } else {
+                record.fail("stage: unknown attribute '" + key + "'");
+            }
+        }
+    } else if (keyword == "sound") {
+        if (words.size() != 1) {
+            record.fail("sound needs a name, then its recipe");
+            return;
+        }
+        AssetSound sound{words[0], record.attributes(), record.place()};
+        for (const auto& [key, value] : sound.recipe) {
+            if (!kArtKeys.count(key)) record.fail("sound: unknown attribute '" + key + "'");
+        }
+        package.sounds.push_back(std::move(sound));
+    } else {
+        record.fail("unknown record '" + std::string(keyword) + "'");
+    }
+}
+
+}  // namespace
+
+std::vector<Span> parseSpans(std::string_view text, std::string* error) {
+    std::vector<Span> spans;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view part = text.substr(start, comma - start);
+        const std::size_t dash = part.find('-');
+        Span span;
+        const bool ok = dash == std::string_view::npos
+                            ? parseInt(part, span.first) && (span.last = span.first, true)
+                            : parseInt(part.substr(0, dash), span.first) &&
+                                  parseInt(part.substr(dash + 1), span.last);
+        if (!ok || span.first < 1 || span.last < span.first) {
+            if (error) *error = "'" + std::string(text) + "' is not a list of frames like 5,20-53";
+            return {};
+        }
+        spans.push_back(span);
+        start = comma + 1;
+    }
+    return spans;
+}
+
+void parseAssetText(std::string_view text, const std::string& fileName, AssetPackage& package,
+                    std::vector<std::string>& errors) {
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        std::vector<Token> tokens;
+        std::string error;
+        if (!tokenize(line, tokens, error)) {
+            errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + error);
+            continue;
+        }
+        if (!tokens[0].key.empty()) {
+            errors.push_back(fileName + ":" + std::to_string(lineNumber) +
+                             ": a record starts with its kind, not with '" + tokens[0].key + "='");
+            continue;
+        }
+        const std::string keyword = tokens[0].value;
+        RecordReader record(fileName, lineNumber, std::move(tokens), errors);
+        readRecord(record, keyword, package);
+    }
+}
+
+AssetLoadResult loadAssetPackage(const std::filesystem::path& root) {
+    AssetLoadResult result;
+    result.package.root = root;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        result.errors.push_back(root.string() + ": the asset folder does not exist");
+        return result;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".assets") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in.good() && !in.eof()) {
+            result.errors.push_back(file.string() + ": cannot be read");
+            continue;
+        }
+        const std::string name = std::filesystem::relative(file, root).generic_string();
+        parseAssetText(text.str(), "assets/" + name, result.package, result.errors);
+    }
+    if (files.empty()) result.errors.push_back(root.string() + ": no .assets files found");
+    return result;
+}
+
+}  // namespace keyhole

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace keyhole {
+
+struct SoundDecl;
+
+// The interfaces through which the game reaches the machine. Every front end supplies
+// its own; the game never includes a front end's headers. Any of them may be absent
+// (the content checker runs with none), which makes its calls do nothing.
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // A new, independent playback from the beginning; plays overlap freely.
+    virtual void play(const SoundDecl& sound) = 0;
+    // Starts the one music channel from its beginning, replacing what it played.
+    virtual void startMusic(const SoundDecl& music, int repeats) = 0;
+    virtual void stopMusic() = 0;
+    // The one global output volume, 0 to 1, for effects and music alike.
+    virtual void setVolume(double volume) = 0;
+};
+
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual void open(std::string_view url) = 0;
+};
+
+// The local persistent store "myStuff": boolean keys only.
+class PersistentStore {
+public:
+    virtual ~PersistentStore() = default;
+    virtual bool hasData() const = 0;
+    virtual bool get(std::string_view key) const = 0;
+    // Writes the key and saves the whole store to disk before returning; false when the
+    // disk refused it (the value is still held for this run).
+    virtual bool write(std::string_view key, bool value) = 0;
+};
+
+// What the game reports about itself, for drivers and tools that watch it.
+class StageObserver {
+public:
+    virtual ~StageObserver() = default;
+    virtual void stageMoved(int /*frame*/, std::string_view /*label*/) {}
+    virtual void clipMoved(std::string_view /*clip*/, int /*frame*/) {}
+    virtual void saved(std::string_view /*key*/, bool /*value*/) {}
+    // A composed name addressed nothing: a fault of the content, never of the player.
+    virtual void defect(std::string_view /*text*/) {}
+};
+
+struct Services {
+    AudioDevice* audio = nullptr;
+    Browser* browser = nullptr;
+    PersistentStore* store = nullptr;
+    StageObserver* observer = nullptr;
+};
+
+}  // namespace keyhole

@@ -1,0 +1,42 @@
+#include "shell/game_content.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "actions/modules.h"
+#include "rooms/rooms.h"
+#include "runtime/content_builder.h"
+#include "shell/modules.h"
+
+namespace keyhole {
+
+std::vector<const ContentModule*> gameModules() {
+    std::vector<const ContentModule*> modules = {
+        &navigationModule(), &scriptOpsModule(), &resetsModule(),
+        &shellVariablesModule(), &bootModule(), &soundModule(),
+    };
+    for (const ContentModule* room : roomModules()) modules.push_back(room);
+    return modules;
+}
+
+GameLoad loadGame(const std::filesystem::path& assetDirectory) {
+    AssetLoadResult assets = loadAssetPackage(assetDirectory);
+    if (!assets.errors.empty()) return {nullptr, std::move(assets.errors)};
+    const auto modules = gameModules();
+    BuildResult built = buildContent(assets.package, modules);
+    return {std::move(built.content), std::move(built.errors)};
+}
+
+std::filesystem::path defaultAssetDirectory() {
+    if (const char* env = std::getenv("KEYHOLE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "keyhole" / "assets";
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return KEYHOLE_SOURCE_ASSETS;
+}
+
+}  // namespace keyhole
