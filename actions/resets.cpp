@@ -22,7 +22,10 @@ void clearSelection(Stage& stage) {
     stage.vars().clearSelectionFlags();
 }
 
-void clearRoomVariables(Stage& stage) { stage.vars().clearRoomFlags(); }
+void clearRoomVariables(Stage& stage) {
+    stage.vars().clearRoomFlags();
+    stage.clearSpentIcons();
+}
 
 namespace {
 

@@ -8,7 +8,7 @@ namespace keyhole {
 void hideObjects(Stage& stage);
 // No slot highlighted, no item selected; nothing else changes.
 void clearSelection(Stage& stage);
-// Every per-room boolean cleared.
+// Every per-room boolean cleared, and with them the memory of spent clues.
 void clearRoomVariables(Stage& stage);
 
 }  // namespace keyhole

@@ -248,6 +248,14 @@ void Stage::bind(ObjectId id, Trigger trigger, const Step& step, ObjectId scope)
     if (!known) bindings.push_back({trigger, &step, scope});
 }
 
+void Stage::spendIcon(ObjectId icon) {
+    if (icon != kNoObject && !iconSpent(icon)) spentIcons_.push_back(icon);
+}
+
+bool Stage::iconSpent(ObjectId icon) const {
+    return std::find(spentIcons_.begin(), spentIcons_.end(), icon) != spentIcons_.end();
+}
+
 // ---- Events --------------------------------------------------------------------------
 
 void Stage::dispatch(double x, double y, Trigger trigger) {

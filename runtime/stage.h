@@ -109,6 +109,12 @@ public:
 
     void bind(ObjectId id, Trigger trigger, const Step& step, ObjectId scope);
 
+    // Icons of clues whose puzzle is solved: whatever would show them again leaves them
+    // hidden until the level's variables are cleared.
+    void spendIcon(ObjectId icon);
+    bool iconSpent(ObjectId icon) const;
+    void clearSpentIcons() { spentIcons_.clear(); }
+
     // Runs the steps with `self` as the tapped object and `scope` for name lookup.
     void runScript(const Script& script, ObjectId self, ObjectId scope);
     void runAction(std::int32_t action, ObjectId self, ObjectId scope,
@@ -162,6 +168,7 @@ private:
     int frame_ = 0;
     std::vector<ObjectState> objects_;
     VariableStore vars_;
+    std::vector<ObjectId> spentIcons_;
     std::vector<Timer> timers_;
     int nextTimerId_ = 1;
     std::int64_t now_ = 0;
