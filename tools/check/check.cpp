@@ -1,0 +1,114 @@
+#include "tools/check/check.h"
+
+#include <algorithm>
+
+#include "shell/level_order.h"
+#include "tools/check/static_checks.h"
+
+namespace keyhole::check {
+
+namespace {
+
+// The play position of the room: the label on its entry frame; 0 when it has none.
+int positionOf(const Content& content, const RoomReference& room) {
+    const std::string& label = content.stage().labels[room.firstFrame - 1];
+    return playPosition(label).value_or(0);
+}
+
+std::vector<const RoomReference*> roomsInPlayOrder(const Content& content) {
+    std::vector<const RoomReference*> rooms = shippedRooms(content);
+    std::stable_sort(rooms.begin(), rooms.end(),
+                     [&](const RoomReference* a, const RoomReference* b) {
+                         const int pa = positionOf(content, *a), pb = positionOf(content, *b);
+                         return (pa == 0 ? 99 : pa) < (pb == 0 ? 99 : pb);
+                     });
+    return rooms;
+}
+
+void printFindings(const std::vector<const Finding*>& findings, std::ostream& out) {
+    for (const Finding* finding : findings) {
+        out << "  " << (finding->severity == Finding::Severity::Note ? "note: " : "")
+            << finding->text << '\n';
+    }
+}
+
+std::size_t problems(const std::vector<const Finding*>& findings) {
+    return static_cast<std::size_t>(
+        std::count_if(findings.begin(), findings.end(),
+                      [](const Finding* f) { return f->severity == Finding::Severity::Problem; }));
+}
+
+std::string plural(std::size_t count, const std::string& word) {
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+void printPart(const std::string& heading, const std::vector<const Finding*>& findings,
+               std::ostream& out) {
+    const std::size_t count = problems(findings);
+    out << heading << ": " << (count == 0 ? "ok" : plural(count, "problem")) << '\n';
+    printFindings(findings, out);
+}
+
+}  // namespace
+
+bool CheckReport::ok() const {
+    if (findings.hasProblems()) return false;
+    return std::all_of(levels.begin(), levels.end(), [](const LevelSolution& level) {
+        return level.problems.empty() && level.softLocks == 0 && level.shortestTaps > 0;
+    });
+}
+
+CheckReport runCheck(std::shared_ptr<const Content> content, const CheckOptions& options) {
+    CheckReport report;
+    runStaticChecks(content, report.findings);
+    if (!options.solve) return report;
+    for (const RoomReference* room : roomsInPlayOrder(*content)) {
+        const bool chosen = options.rooms.empty() ||
+                            std::find(options.rooms.begin(), options.rooms.end(), room->number) !=
+                                options.rooms.end();
+        if (chosen) report.levels.push_back(solveLevel(content, *room, options.solver));
+    }
+    return report;
+}
+
+void printReport(const Content& content, const CheckReport& report, const CheckOptions& options,
+                 std::ostream& out) {
+    printPart("shell", report.findings.of("shell"), out);
+    for (const RoomReference* room : roomsInPlayOrder(content)) {
+        const std::string number(room->number);
+        const int position = positionOf(content, *room);
+        std::string heading = "level " + (position ? std::to_string(position) : std::string("?")) +
+                              " (room " + number + ")";
+        const auto findings = report.findings.of(number);
+        auto level = std::find_if(report.levels.begin(), report.levels.end(),
+                                  [&](const LevelSolution& l) { return l.room == number; });
+        if (level == report.levels.end()) {
+            printPart(heading, findings, out);
+            continue;
+        }
+        const std::size_t count =
+            problems(findings) + level->problems.size() + (level->softLocks ? 1 : 0);
+        out << heading << ": " << (count == 0 ? "ok" : plural(count, "problem")) << ", "
+            << level->states << " states" << (level->complete ? "" : " (bounded)") << ", ";
+        if (level->shortestTaps > 0) {
+            out << "shortest playthrough " << level->shortestTaps << " taps\n";
+        } else {
+            out << "exit not reached\n";
+        }
+        printFindings(findings, out);
+        for (const std::string& text : level->problems) out << "  " << text << '\n';
+        if (level->softLocks) {
+            out << "  " << plural(level->softLocks, "reachable state")
+                << " cannot reach the exit; the first " << level->softLockExample << '\n';
+        }
+        if (options.playthroughs) {
+            for (std::size_t i = 0; i < level->playthrough.size(); ++i) {
+                out << "    " << (i + 1) << ". " << level->playthrough[i] << '\n';
+            }
+        }
+    }
+    printPart("totals", report.findings.of("totals"), out);
+    out << (report.ok() ? "all checks passed" : "the content has problems") << '\n';
+}
+
+}  // namespace keyhole::check

@@ -1,0 +1,53 @@
+#include "tools/check/play_support.h"
+
+#include "actions/name_grammar.h"
+#include "actions/resets.h"
+
+namespace keyhole::check {
+
+Stage startLevel(std::shared_ptr<const Content> content, const RoomReference& room,
+                 Services services, std::uint64_t seed) {
+    Stage stage(std::move(content), services, seed);
+    stage.launch();
+    // Past the start-up delay and its loading bar.
+    for (int waited = 0; waited < 20000 && stage.frame() == 1; waited += 500)
+        stage.advanceTime(500);
+    hideObjects(stage);
+    clearSelection(stage);
+    clearRoomVariables(stage);
+    const std::string_view label = stage.content().stage().labels[room.firstFrame - 1];
+    if (label.empty()) {
+        stage.goToFrame(room.firstFrame);
+    } else {
+        stage.goToLabel(label);
+    }
+    return stage;
+}
+
+std::string brokenInvariant(const Stage& stage) {
+    std::string selected;
+    int selections = 0;
+    const VariableStore& vars = stage.vars();
+    for (std::size_t index : vars.schema().selectionFlags()) {
+        if (!vars.flag(index)) continue;
+        ++selections;
+        selected += (selected.empty() ? "" : ", ") + vars.schema().decl(index).name;
+    }
+    if (selections > 1) return std::to_string(selections) + " items are selected: " + selected;
+    std::string lit;
+    int highlighted = 0;
+    for (int slot = 1; slot <= 6; ++slot) {
+        const ObjectId id = stage.find(names::slot(slot));
+        if (id == kNoObject || stage.object(id).ownFrame == 1) continue;
+        ++highlighted;
+        lit += (lit.empty() ? "" : ", ") + names::slot(slot);
+    }
+    if (highlighted > 1) return std::to_string(highlighted) + " slots are highlighted: " + lit;
+    const int frame = stage.frame();
+    if (frame < 1 || !stage.content().stage().scripted[frame - 1]) {
+        return "the stage stands on frame " + std::to_string(frame) + ", which has no scene script";
+    }
+    return {};
+}
+
+}  // namespace keyhole::check

@@ -1,0 +1,34 @@
+#include "tools/check/reference.h"
+
+#include <numeric>
+
+namespace keyhole::check {
+
+int referenceBooleans() {
+    return std::accumulate(kRooms.begin(), kRooms.end(), 0, [](int sum, const RoomReference& room) {
+        return sum + room.booleans();
+    });
+}
+
+const RoomReference* roomByNumber(std::string_view number) {
+    for (const RoomReference& room : kRooms) {
+        if (room.number == number) return &room;
+    }
+    return nullptr;
+}
+
+const RoomReference* roomOfFrame(int frame) {
+    for (const RoomReference& room : kRooms) {
+        if (frame >= room.firstFrame && frame <= room.lastFrame) return &room;
+    }
+    return nullptr;
+}
+
+bool isScriptedFrame(int frame) {
+    for (const ShellFrame& shell : kShellFrames) {
+        if (shell.frame == frame) return true;
+    }
+    return roomOfFrame(frame) != nullptr;
+}
+
+}  // namespace keyhole::check

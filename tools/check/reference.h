@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace keyhole::check {
+
+// What each room's own description gives: its frames, its per-room booleans by family,
+// its item icons and the frames of the close-up overlay it owns. These are the figures
+// the shipped content is measured against.
+struct RoomReference {
+    std::string_view number;  // "01"
+    int firstFrame = 0;       // the entry frame
+    int lastFrame = 0;        // the exit frame
+    int taken = 0;            // <item>_pos_NN
+    int selected = 0;         // <item>_foc_NN
+    int spent = 0;            // <item>_test_NN
+    int solved = 0;           // i<kind>_NN and the room's other flags
+    int icons = 0;
+    int closeUpFirst = 0;  // overlay frames, 0 when the room has none
+    int closeUpLast = 0;
+
+    int booleans() const { return taken + selected + spent + solved; }
+    int closeUps() const { return closeUpFirst == 0 ? 0 : closeUpLast - closeUpFirst + 1; }
+};
+
+// In room order. Room 07 declares 23 booleans (8 / 10 / 2 / 3) where the summary of all
+// rooms gives it 25 (8 / 11 / 3 / 3); the room's own figure is the one kept here.
+inline constexpr std::array<RoomReference, 20> kRooms = {{
+    {"01", 20, 53, 6, 8, 3, 3, 8, 2, 5},       {"02", 55, 86, 9, 12, 3, 3, 12, 6, 13},
+    {"03", 90, 116, 7, 9, 2, 3, 9, 14, 20},    {"04", 120, 156, 8, 10, 4, 3, 10, 21, 25},
+    {"05", 160, 191, 8, 10, 2, 3, 10, 26, 33}, {"06", 195, 217, 4, 6, 2, 4, 6, 34, 37},
+    {"07", 220, 252, 8, 10, 2, 3, 10, 38, 43}, {"08", 255, 289, 10, 14, 5, 2, 14, 44, 50},
+    {"09", 290, 312, 6, 11, 2, 1, 11, 51, 59}, {"10", 315, 339, 5, 5, 3, 4, 5, 60, 61},
+    {"11", 340, 350, 3, 4, 2, 0, 4, 62, 63},   {"12", 353, 384, 8, 9, 3, 3, 9, 64, 67},
+    {"13", 385, 420, 8, 11, 3, 4, 11, 68, 73}, {"14", 423, 443, 5, 5, 3, 2, 5, 74, 75},
+    {"15", 445, 465, 4, 4, 2, 3, 4, 76, 76},   {"16", 468, 497, 7, 9, 3, 2, 9, 77, 80},
+    {"17", 500, 530, 7, 9, 5, 3, 9, 81, 84},   {"18", 533, 564, 8, 10, 5, 1, 10, 85, 89},
+    {"19", 565, 593, 9, 12, 2, 3, 12, 90, 95}, {"20", 595, 622, 4, 4, 5, 2, 4, 0, 0},
+}};
+
+// The totals of the whole game, checked once all twenty rooms are shipped.
+inline constexpr int kScriptedFrames = 582;
+inline constexpr int kIcons = 172;
+inline constexpr int kOverlayFrames = 95;
+inline constexpr int kSounds = 55;
+// The summary of all rooms claims 421 booleans; the rooms' own tables add up to this.
+inline constexpr int kClaimedBooleans = 421;
+
+// The shell's frames, each with its label ("" for the start-up frame).
+struct ShellFrame {
+    int frame;
+    std::string_view label;
+};
+inline constexpr std::array<ShellFrame, 10> kShellFrames = {{
+    {1, ""},
+    {5, "mm"},
+    {6, "options"},
+    {7, "htp"},
+    {8, "more"},
+    {9, "lvls"},
+    {10, "wts"},
+    {12, "end"},
+    {16, "rate"},
+    {19, "tut"},
+}};
+
+int referenceBooleans();  // the sum over the rooms
+
+const RoomReference* roomByNumber(std::string_view number);
+const RoomReference* roomOfFrame(int frame);
+
+// True for the frames that carry a scene script when the whole game is shipped.
+bool isScriptedFrame(int frame);
+
+}  // namespace keyhole::check

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/content.h"
+#include "tools/check/reference.h"
+
+namespace keyhole::check {
+
+struct SolverOptions {
+    std::size_t maxStates = 1'500'000;  // bounds memory; the search stops growing there
+    std::uint64_t seed = 1;
+};
+
+struct LevelSolution {
+    std::string room;
+    std::size_t states = 0;  // states explored
+    bool complete = true;    // every reachable state was explored
+    int shortestTaps = -1;   // taps of the shortest playthrough; -1: the exit was not reached
+    std::vector<std::string> playthrough;  // its moves, in the player's terms
+    std::size_t softLocks = 0;             // reachable states from which the exit cannot be reached
+    std::string softLockExample;
+    std::vector<std::string> problems;  // faults met while playing
+};
+
+// Explores every state a player can reach from the room's entry frame, tapping only
+// what a player can tap and entering puzzle panels' solutions as a player would, and
+// finds the shortest way to the exit and the states from which it cannot be reached.
+LevelSolution solveLevel(std::shared_ptr<const Content> content, const RoomReference& room,
+                         const SolverOptions& options = {});
+
+}  // namespace keyhole::check
