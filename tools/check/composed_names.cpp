@@ -139,13 +139,13 @@ const std::map<std::string, Rule, std::less<>>& rules() {
          }},
         {"getItem_fnc2",
          [](Needs& n) {
-             const auto base = names::setBase(n.self());
-             const std::string piece(names::setPiece(n.self()));
-             for (const std::string& k : {piece, std::string("1"), std::string("2")}) {
-                 n.var(names::possession(std::string(base) + k, n.room()));
-             }
+             const std::string base(names::setBase(n.self()));
+             const std::string_view piece = names::setPiece(n.self());
+             n.var(names::possession(base + "1", n.room()));
+             n.var(names::possession(base + "2", n.room()));
+             if (piece != "1" && piece != "2") n.var(names::possession(base + std::string(piece), n.room()));
              n.icon(base);
-             n.icon(std::string(base) + "s");
+             n.icon(base + "s");
              n.sound("Getitem");
              n.step(+1);
          }},

@@ -1,0 +1,136 @@
+#include "tools/check/solver.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+
+namespace keyhole::check {
+namespace {
+
+// A room of four views on frames 20 to 23: a shelf with the key, a locked door, the
+// open door with the exit. Each case adds one step to see the solver catch a fault.
+const char* kAssets = R"(
+stage frames=30
+object examine_mc clip on=1-30 at=120,30,1040,560 frames=3 visible=false layer=50
+object invplace_1 clip on=1-30 at=275,612,110,100 frames=2 layer=60
+object invplace_2 clip on=1-30 at=400,612,110,100 frames=2 layer=60
+object invplace_3 clip on=1-30 at=525,612,110,100 frames=2 layer=60
+object invplace_4 clip on=1-30 at=650,612,110,100 frames=2 layer=60
+object invplace_5 clip on=1-30 at=775,612,110,100 frames=2 layer=60
+object invplace_6 clip on=1-30 at=900,612,110,100 frames=2 layer=60
+object s01_shelf button on=20 at=100,100,100,100 layer=10
+object s01_door button on=20 at=300,100,100,100 layer=10
+object s01_getkey button on=21 at=100,100,100,100 layer=10
+object s01_smash button on=21 at=300,100,100,100 layer=10
+object s01_cover button on=21 at=0,0,1280,600 layer=20 visible=false
+object s01_back button on=21-22 at=0,500,100,80 layer=10
+object s01_lost button on=22 at=300,100,100,100 layer=10
+object s01_endlevel button on=23 at=300,100,100,100 layer=10
+)";
+
+const RoomReference kRoom{"01", 20, 23};
+
+ContentModule roomModule(std::vector<FrameScript> extra, std::string doorFlag = "key_pos_01") {
+    ContentModule module{
+        .name = "room 01",
+        .variables = {{"key_pos_01", VarType::Bool, VarGroup::RoomFlag},
+                      {"broken_01", VarType::Bool, VarGroup::RoomFlag},
+                      {"a_foc_01", VarType::Bool, VarGroup::RoomFlag},
+                      {"b_foc_01", VarType::Bool, VarGroup::RoomFlag}},
+        .frames =
+            {
+                {20,
+                 {tap("s01_shelf", "GoToNo_fnc", {21, ""}),
+                  tap("s01_door", "GoToCo1_fnc", {when(doorFlag), 22, 23, ""})}},
+                {21,
+                 {tap("s01_getkey", "setVar", {"key_pos_01", when("true")}),
+                  tap("s01_back", "GoToNo_fnc", {20, ""})}},
+                {22, {tap("s01_back", "GoToNo_fnc", {20, ""})}},
+                {23, {tap("s01_endlevel", "GoToNo_fnc", {26, ""})}},
+            },
+    };
+    for (FrameScript& frame : extra) {
+        for (FrameScript& own : module.frames) {
+            if (own.frame == frame.frame)
+                own.steps.insert(own.steps.end(), frame.steps.begin(), frame.steps.end());
+        }
+    }
+    return module;
+}
+
+LevelSolution solve(const ContentModule& room) {
+    auto modules = test::genericModules();
+    modules.push_back(&room);
+    return solveLevel(test::buildFixture(kAssets, modules), kRoom);
+}
+
+TEST(Solver, FindsTheShortestPlaythroughToTheExit) {
+    const LevelSolution level = solve(roomModule({}));
+    EXPECT_TRUE(level.problems.empty()) << level.problems.front();
+    EXPECT_TRUE(level.complete);
+    EXPECT_EQ(level.softLocks, 0u);
+    EXPECT_EQ(level.shortestTaps, 5);
+    EXPECT_EQ(level.playthrough,
+              (std::vector<std::string>{"tap s01_shelf", "tap s01_getkey", "tap s01_back",
+                                        "tap s01_door", "tap s01_endlevel"}));
+    // Entry, shelf, locked door, shelf with the key held, entry with it, open door.
+    EXPECT_EQ(level.states, 6u);
+}
+
+TEST(Solver, ReportsStatesFromWhichTheExitCannotBeReached) {
+    const LevelSolution level =
+        solve(roomModule({{21, {tap("s01_smash", "setVar", {"broken_01", when("true")})}}},
+                         "key_pos_01 && !broken_01"));
+    EXPECT_EQ(level.shortestTaps, 5);
+    EXPECT_GT(level.softLocks, 0u);
+    EXPECT_NE(level.softLockExample.find("tap s01_smash"), std::string::npos)
+        << level.softLockExample;
+}
+
+struct FaultCase {
+    const char* name;
+    std::vector<FrameScript> extra;
+    const char* problem;  // a part of the problem the solver reports
+};
+
+TEST(Solver, ReportsWhatGoesWrongOnTheWay) {
+    const FaultCase cases[] = {
+        {"a name that addresses nothing",
+         {{22, {tap("s01_lost", "clipGoTo", {2})}}},
+         "frame 22, tap s01_lost: clip move on s01_lost, which is not a standing clip"},
+        {"a hotspot that leaves the level",
+         {{22, {tap("s01_lost", "GoToNo_fnc", {5, ""})}}},
+         "frame 22, tap s01_lost: the stage leaves the level, to frame 5"},
+        {"two items selected at once",
+         {{22,
+           {tap("s01_lost", "setVar", {"a_foc_01", when("true")}),
+            tap("s01_lost", "setVar", {"b_foc_01", when("true")})}}},
+         "2 items are selected: a_foc_01, b_foc_01"},
+        {"a hotspot under a cover",
+         {{21, {runOn("s01_cover", "setVisible", {when("true")})}}},
+         "the exit s01_endlevel cannot be reached"},
+    };
+    for (const FaultCase& c : cases) {
+        const LevelSolution level = solve(roomModule(c.extra));
+        bool found = false;
+        for (const std::string& problem : level.problems) {
+            found = found || problem.find(c.problem) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << c.name << ": "
+                           << (level.problems.empty() ? "no problem" : level.problems.front());
+    }
+}
+
+TEST(Solver, StopsGrowingAtItsBoundAndSaysSo) {
+    auto modules = test::genericModules();
+    const ContentModule room = roomModule({});
+    modules.push_back(&room);
+    const LevelSolution level =
+        solveLevel(test::buildFixture(kAssets, modules), kRoom, {.maxStates = 3});
+    EXPECT_FALSE(level.complete);
+    EXPECT_EQ(level.states, 3u);
+    EXPECT_EQ(level.softLocks, 0u);  // states cut off might still lead on
+}
+
+}  // namespace
+}  // namespace keyhole::check

@@ -1,0 +1,110 @@
+#include "tools/check/static_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/fixture.h"
+
+namespace keyhole::check {
+namespace {
+
+// Room 11 on the game's own frame numbers: its views 340 to 350 and an exit frame.
+const char* kAssets = R"(
+stage frames=622
+object examine_mc clip on=1-622 at=120,30,1040,560 frames=95 visible=false layer=50
+object invplace_1 clip on=1-622 at=275,612,110,100 frames=2 layer=60
+object s11_bench button on=340 at=100,100,100,100 layer=10
+object s11_back1 button on=341-349 at=0,500,100,80 layer=10
+object s11_paper1 button on=341 at=100,100,100,100 layer=10
+object s11_endlevel button on=350 at=100,100,100,100 layer=10
+)";
+
+struct Case {
+    const char* name;
+    std::vector<FrameScript> frames;  // replace the room's own scripts of these frames
+    const char* finding;              // a line the checks must report, or
+    bool reported = true;             // one they must not
+};
+
+std::vector<std::string> problemsOf(const std::vector<FrameScript>& changes) {
+    ContentModule room{
+        .name = "room 11",
+        .variables = {{"cutter1_pos_11", VarType::Bool, VarGroup::RoomFlag}},
+        .sounds = {{"Move1", "sndmove1"}},
+    };
+    for (int f = 340; f <= 350; ++f) room.frames.push_back({f, {}});
+    room.frames[0].steps = {tap("s11_bench", "GoToNo_fnc", {341, ""})};
+    for (int f = 341; f <= 349; ++f)
+        room.frames[f - 340].steps = {tap("s11_back1", "GoToNo_fnc", {340, ""})};
+    for (const FrameScript& change : changes) {
+        auto own = std::find_if(room.frames.begin(), room.frames.end(),
+                                [&](const FrameScript& f) { return f.frame == change.frame; });
+        if (own == room.frames.end()) {
+            room.frames.push_back(change);
+        } else {
+            own->steps = change.steps;
+        }
+    }
+    auto modules = test::genericModules();
+    modules.push_back(&room);
+    Findings findings;
+    runStaticChecks(test::buildFixture(kAssets, modules), findings);
+    std::vector<std::string> lines;
+    for (const Finding& finding : findings.items()) {
+        if (finding.severity == Finding::Severity::Problem)
+            lines.push_back(finding.part + ": " + finding.text);
+    }
+    return lines;
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
+TEST(StaticChecks, ReportTheFrameObjectAndNameOfEachFault) {
+    const Case cases[] = {
+        {"the shell's missing frames", {}, "shell: frame 9 (\"lvls\") has no scene script"},
+        {"a room frame without a script", {}, "11: frame 350 has no scene script", false},
+        {"a script on a frame no view uses", {{351, {}}}, "shell: frame 351 has a scene script"},
+        {"a move to a frame without a script",
+         {{340, {tap("s11_bench", "GoToNo_fnc", {339, ""})}}},
+         "11: frame 340: s11_bench -> GoToNo_fnc(339, \"\"): frame 339 has no scene script"},
+        {"an unregistered sound",
+         {{340, {tap("s11_bench", "GoToNo_fnc", {341, "Creak"})}}},
+         "sound sndCreak is not registered"},
+        {"an unknown label",
+         {{340, {tap("s11_bench", "GoToLa_fnc", {"nowhere", ""})}}},
+         "no frame carries the label \"nowhere\""},
+        {"a step on an object that is not there",
+         {{340, {tap("s11_paper1", "GoToNo_fnc", {341, ""})}}},
+         "frame 340: s11_paper1 -> GoToNo_fnc(341, \"\"): s11_paper1 does not stand there"},
+        {"a close button that backs out of the room",
+         {{340, {tap("s11_bench", "closeBtn_fnc1")}}},
+         "frame 340: s11_bench -> closeBtn_fnc1: moves to frame 339, which has no scene script"},
+        {"one object bound differently on frames of one span",
+         {{345, {tap("s11_back1", "GoToNo_fnc", {341, ""})}}},
+         "s11_back1 stands here as one object with other frames that bind"},
+        {"the exit not bound", {}, "exit frame 350 does not bind s11_endlevel to endLevel_fnc"},
+        {"counts against the room's table",
+         {},
+         "room 11 has 1 taken flags (_pos_); its table gives 3"},
+        {"the room's close-up frames", {}, "11: close-up frame 62 has no script"},
+        {"the overlay's size", {}, "the close-up overlay has", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mentions(problemsOf(c.frames), c.finding), c.reported) << c.name;
+    }
+}
+
+TEST(StaticChecks, CountOnlyWhatTheShippedRoomsHave) {
+    // With one room shipped the game's totals are not compared, only noted.
+    const auto lines = problemsOf({});
+    EXPECT_FALSE(mentions(lines, "scripted frames"));
+    EXPECT_FALSE(mentions(lines, "frame 20 has no scene script"));
+}
+
+}  // namespace
+}  // namespace keyhole::check
