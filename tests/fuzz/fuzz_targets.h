@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+// One input of each fuzz target. The fuzzers call these; the corpus test replays every
+// kept input through them, so whatever a fuzzer once found stays tested. Each returns
+// normally or stops the program on a broken property.
+namespace keyhole::fuzz {
+
+// The store file: a text either parses or is refused with a reason, and what parses
+// is written back to a text that parses to the same values.
+void storeFile(std::string_view text);
+
+// An asset file: it is read or refused line by line; what is read is joined with the
+// game's code; content that builds can be launched and tapped.
+void assetFile(std::string_view text);
+
+}  // namespace keyhole::fuzz
