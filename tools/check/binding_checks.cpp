@@ -157,12 +157,18 @@ class Checker {
                        std::string_view self) {
         const std::vector<int> frames = where.onStage() ? runFrames : std::vector<int>{0};
         for (int frame : frames) {
-            for (const NameNeed& need : composedNames({self, step, frame})) {
+            const bool overlay =
+                !where.onStage() && content_.timelines[where.timeline].name == "examine_mc";
+            for (const NameNeed& need :
+                 composedNames({self, step, frame, overlay ? where.frame : 0})) {
                 if (exists(need, where, frame)) continue;
                 std::string text = place(where) + ": " + describeStep(step, self) + ": ";
                 if (need.kind == NameNeed::Kind::Frame) {
                     text += "moves to frame " + std::to_string(need.frame) +
                             ", which has no scene script";
+                } else if (need.kind == NameNeed::Kind::OverlayFrame) {
+                    text += "moves the close-up on to its frame " + std::to_string(need.frame) +
+                            ", which has no script";
                 } else if (need.kind == NameNeed::Kind::Object) {
                     text += "object " + need.name + " does not stand on " +
                             (where.onStage() ? "frame " + std::to_string(frame) : place(where));
@@ -195,6 +201,11 @@ class Checker {
             }
             case NameNeed::Kind::Frame:
                 return index_.scripted(need.frame);
+            case NameNeed::Kind::OverlayFrame: {
+                const Timeline* overlay = index_.overlay();
+                return overlay && need.frame >= 1 && need.frame <= overlay->frameCount &&
+                       overlay->scripted[need.frame - 1];
+            }
             case NameNeed::Kind::Object:
                 return stands(need.name, where, frame);
         }

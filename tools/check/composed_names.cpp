@@ -47,6 +47,11 @@ class Needs {
     void step(int offset) {
         if (use_.frame > 0) out_.push_back({Kind::Frame, {}, use_.frame + offset});
     }
+    // The overlay's own frame `offset` away from the close-up the action runs on.
+    void overlayStep(int offset) {
+        if (use_.overlayFrame > 0)
+            out_.push_back({Kind::OverlayFrame, {}, use_.overlayFrame + offset});
+    }
     // Pieces 1 to count of a puzzle, each "s" + NN + "_" + kind + k.
     void pieces(std::string_view kind, std::size_t count) {
         for (std::size_t k = 1; k <= count; ++k)
@@ -108,6 +113,13 @@ void keyLock(Needs& n, std::string_view key) {
     n.sound("Closed");
 }
 
+// tool, examined, result, sound: the selected tool and the examined item become one.
+void combineItems(Needs& n) {
+    n.var(names::selection(n.text(0), n.room()));
+    for (std::size_t i = 0; i < 3; ++i) n.icon(n.text(i));
+    n.sound(n.text(3));
+}
+
 void selectItem(Needs& n) {
     n.var(names::selection(names::iconItem(n.self()), n.room()));
     n.object(names::slot(n.number(0)));
@@ -143,7 +155,8 @@ const std::map<std::string, Rule, std::less<>>& rules() {
              const std::string_view piece = names::setPiece(n.self());
              n.var(names::possession(base + "1", n.room()));
              n.var(names::possession(base + "2", n.room()));
-             if (piece != "1" && piece != "2") n.var(names::possession(base + std::string(piece), n.room()));
+             if (piece != "1" && piece != "2")
+                 n.var(names::possession(base + std::string(piece), n.room()));
              n.icon(base);
              n.icon(base + "s");
              n.sound("Getitem");
@@ -189,6 +202,24 @@ const std::map<std::string, Rule, std::less<>>& rules() {
              selectItem(n);
              n.object("examine_mc");
              n.closeUp(names::closeUp(names::iconItem(n.self()), n.room()));
+         }},
+        // The close-up overlay's methods.
+        {"combineItems",
+         [](Needs& n) {
+             combineItems(n);
+             n.overlayStep(+1);
+         }},
+        {"combineItemsAndClose", combineItems},
+        {"extractItem",
+         [](Needs& n) {
+             n.icon(n.text(0));
+             n.icon(n.text(1));
+             n.sound("Getitem");
+         }},
+        {"stepOverlay",
+         [](Needs& n) {
+             n.sound(n.text(0));
+             n.overlayStep(+1);
          }},
         // Locks.
         {"LockBtn_fnc",
@@ -352,6 +383,8 @@ std::string_view describe(NameNeed::Kind kind) {
             return "close-up label";
         case Kind::Frame:
             return "frame";
+        case Kind::OverlayFrame:
+            return "close-up frame";
     }
     return "name";
 }

@@ -11,7 +11,7 @@ std::vector<std::string> listed(const std::vector<NameNeed>& needs) {
     std::vector<std::string> out;
     for (const NameNeed& need : needs) {
         out.push_back(std::string(describe(need.kind)) + " " +
-                      (need.kind == Kind::Frame ? std::to_string(need.frame) : need.name));
+                      (need.name.empty() ? std::to_string(need.frame) : need.name));
     }
     return out;
 }
@@ -66,11 +66,21 @@ TEST(ComposedNames, AreCutFromTheTappedNameAsTheActionCutsThem) {
          {"object s12_col1", "object s12_col2", "variable icol_12", "sound Beepreset",
           "sound Closed", "frame 31"}},
         {"close1_btn", run("closeBtn_fnc1"), {"frame 29"}},
+        {"s01_usebrush",
+         run("combineItems", {"brush", "hint", "hint2", "Scratch"}),
+         {"variable brush_foc_01", "icon s01_brush", "icon s01_hint", "icon s01_hint2",
+          "sound Scratch"}},
         {"s01_statues", run("GoToNo_fnc", {21, ""}), {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(listed(composedNames({c.self, c.step, 30})), c.expected) << c.self;
     }
+}
+
+TEST(ComposedNames, ACloseUpMethodThatMovesOnNeedsTheOverlaysNextFrame) {
+    const Step step = run("stepOverlay", {"Click"});
+    EXPECT_EQ(listed(composedNames({"s02_usecube", step, 0, 12})),
+              (std::vector<std::string>{"sound Click", "close-up frame 13"}));
 }
 
 TEST(ComposedNames, InsideAClipNoStageFrameIsComposed) {
