@@ -107,13 +107,24 @@ std::uint64_t stateKey(const Stage& stage) {
     return hash.value();
 }
 
+StateCodec::StateCodec(int frames) : bases_(static_cast<std::size_t>(frames) + 1) {}
+
 StateSnapshot StateCodec::encode(const Stage& stage) {
     StateSnapshot snapshot;
     snapshot.frame = stage.frame();
     snapshot.spentIcons = spentIcons(stage);
-    auto [it, fresh] = bases_.try_emplace(stage.frame(), stage);
-    if (fresh) return snapshot;
-    const Stage& base = it->second;
+    std::atomic<const Stage*>& slot = bases_.at(static_cast<std::size_t>(stage.frame()));
+    const Stage* found = slot.load(std::memory_order_acquire);
+    if (!found) {
+        const std::lock_guard lock(creating_);
+        found = slot.load(std::memory_order_relaxed);
+        if (!found) {
+            owned_.push_back(std::make_unique<const Stage>(stage));
+            slot.store(owned_.back().get(), std::memory_order_release);
+            return snapshot;
+        }
+    }
+    const Stage& base = *found;
     const auto count = static_cast<ObjectId>(stage.content().placements.size());
     for (ObjectId id = 0; id < count; ++id) {
         const ObjectState& state = stage.object(id);
@@ -130,8 +141,10 @@ StateSnapshot StateCodec::encode(const Stage& stage) {
     return snapshot;
 }
 
-Stage StateCodec::decode(const StateSnapshot& snapshot) const {
-    Stage stage = bases_.at(snapshot.frame);
+Stage StateCodec::decode(const StateSnapshot& snapshot, Services services) const {
+    Stage stage =
+        *bases_.at(static_cast<std::size_t>(snapshot.frame)).load(std::memory_order_acquire);
+    stage.setServices(services);
     for (const auto& [id, state] : snapshot.objects) stage.object(id) = state;
     for (const auto& [index, value] : snapshot.variables) stage.vars().set(index, value);
     stage.clearSpentIcons();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -24,13 +25,19 @@ struct StateSnapshot {
 
 // Turns stages into snapshots and back. It keeps one stage per frame as the base that
 // snapshots of that frame differ from, so a snapshot holds only what play changed.
+// Encoding and decoding may run on several threads at once.
 class StateCodec {
-  public:
-    StateSnapshot encode(const Stage& stage);
-    Stage decode(const StateSnapshot& snapshot) const;
+public:
+    explicit StateCodec(int frames);
 
-  private:
-    std::map<int, Stage> bases_;
+    StateSnapshot encode(const Stage& stage);
+    // The stage of the snapshot, with the given devices.
+    Stage decode(const StateSnapshot& snapshot, Services services) const;
+
+private:
+    std::mutex creating_;
+    std::vector<std::unique_ptr<const Stage>> owned_;
+    std::vector<std::atomic<const Stage*>> bases_;  // per frame; set once
 };
 
 bool sameObjectState(const ObjectState& a, const ObjectState& b);

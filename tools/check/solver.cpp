@@ -1,10 +1,12 @@
 #include "tools/check/solver.h"
 
 #include <algorithm>
-#include <deque>
+#include <atomic>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "tools/check/game_state.h"
@@ -71,73 +73,125 @@ class Search {
 
     bool inRoom(int frame) const { return frame >= room_.firstFrame && frame <= room_.lastFrame; }
 
+    // Breadth first, one layer of states at a time: the states of a layer are expanded
+    // on several threads, then their successors are numbered in order, so the result
+    // does not depend on the number of threads.
     void explore(const Stage& start) {
-        std::deque<std::pair<std::uint32_t, StateSnapshot>> queue;
-        add(start, kNone, {}, queue);
+        std::vector<Pending> layer;
+        const std::uint64_t key = stateKey(start);
+        states_.push_back({key});
+        index_.emplace(key, 0);
+        layer.push_back({0, codec_.encode(start)});
         offsets_.push_back(0);
-        while (!queue.empty()) {
-            auto [id, snapshot] = std::move(queue.front());
-            queue.pop_front();
-            const Stage stage = codec_.decode(snapshot);
-            expand(id, stage, queue);
-            offsets_.push_back(static_cast<std::uint32_t>(edges_.size()));
+        while (!layer.empty()) {
+            std::vector<Expansion> expansions(layer.size());
+            forEach(layer.size(),
+                    [&](std::size_t i, DefectLog& log) { expansions[i] = expand(layer[i], log); });
+            std::vector<Pending> next;
+            for (std::size_t i = 0; i < layer.size(); ++i) merge(layer[i], expansions[i], next);
+            layer = std::move(next);
         }
         result_.states = states_.size();
     }
 
-    std::uint32_t add(const Stage& stage, std::uint32_t parent, const Move& move,
-                      std::deque<std::pair<std::uint32_t, StateSnapshot>>& queue) {
-        const std::uint64_t key = stateKey(stage);
-        auto found = index_.find(key);
-        if (found != index_.end()) return found->second;
-        if (states_.size() >= options_.maxStates) {
-            result_.complete = false;
-            return kNone;
-        }
-        const auto id = static_cast<std::uint32_t>(states_.size());
-        states_.push_back({key, parent, move.object, move.kind});
-        index_.emplace(key, id);
-        queue.emplace_back(id, codec_.encode(stage));
-        return id;
+    struct Pending {
+        std::uint32_t id = 0;
+        StateSnapshot snapshot;
+    };
+
+    struct Successor {
+        std::uint64_t key = 0;
+        Move move;
+        std::uint8_t taps = 1;
+        std::optional<StateSnapshot> snapshot;  // only for states not known before
+    };
+
+    struct Expansion {
+        ObjectId exit = kNoObject;
+        std::vector<Successor> next;
+        std::vector<std::string> problems;
+    };
+
+    template <typename Work>
+    void forEach(std::size_t count, const Work& work) {
+        const std::size_t threads = std::min<std::size_t>(options_.threads, (count + 63) / 64);
+        std::atomic<std::size_t> cursor{0};
+        auto worker = [&] {
+            DefectLog log;
+            for (std::size_t i = cursor++; i < count; i = cursor++) work(i, log);
+        };
+        std::vector<std::thread> pool;
+        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+        worker();
+        for (std::thread& thread : pool) thread.join();
     }
 
-    void expand(std::uint32_t id, const Stage& stage,
-                std::deque<std::pair<std::uint32_t, StateSnapshot>>& queue) {
-        ObjectId exit = kNoObject;
-        const std::vector<Move> moves = player_.moves(stage, &exit);
-        if (exit != kNoObject) {
-            states_[id].goal = true;
-            if (!exitChecked_) checkExit(stage, exit);
-        }
-        std::set<std::uint32_t> targets;
-        for (const Move& move : moves) {
+    Expansion expand(const Pending& pending, DefectLog& log) {
+        Expansion out;
+        const Stage stage = codec_.decode(pending.snapshot, Services{.observer = &log});
+        const std::uint64_t own = states_[pending.id].key;
+        for (const Move& move : player_.moves(stage, &out.exit)) {
             Stage next = stage;
+            log.defects.clear();
             const MoveOutcome outcome = player_.apply(next, move);
             const std::string where =
                 "frame " + std::to_string(stage.frame()) + ", " + player_.describe(stage, move);
-            if (!outcome.problem.empty()) problem(where + ": " + outcome.problem);
-            reportDefects(where);
+            if (!outcome.problem.empty()) out.problems.push_back(where + ": " + outcome.problem);
+            for (const std::string& defect : log.defects)
+                out.problems.push_back(where + ": " + defect);
             if (const std::string broken = brokenInvariant(next); !broken.empty()) {
-                problem(where + ": " + broken);
+                out.problems.push_back(where + ": " + broken);
             }
             if (!inRoom(next.frame())) {
                 if (move.kind != Move::Kind::Menu || next.frame() != room_.firstFrame) {
-                    problem(where + ": the stage leaves the level, to frame " +
-                            std::to_string(next.frame()));
+                    out.problems.push_back(where + ": the stage leaves the level, to frame " +
+                                           std::to_string(next.frame()));
                 }
                 continue;
             }
             if (!next.timers().empty()) {
-                problem(where + ": a timer runs in the level; the search does not wait for it");
+                out.problems.push_back(
+                    where + ": a timer runs in the level; the search does not wait for it");
             }
-            const std::uint32_t to = add(next, id, move, queue);
-            if (to == kNone) {
+            Successor successor{stateKey(next),
+                                move,
+                                static_cast<std::uint8_t>(std::clamp(outcome.taps, 1, 255)),
+                                {}};
+            if (successor.key == own) continue;
+            if (!index_.count(successor.key)) successor.snapshot = codec_.encode(next);
+            out.next.push_back(std::move(successor));
+        }
+        return out;
+    }
+
+    void merge(const Pending& pending, Expansion& expansion, std::vector<Pending>& next) {
+        const std::uint32_t id = pending.id;
+        for (std::string& text : expansion.problems) problem(std::move(text));
+        if (expansion.exit != kNoObject) {
+            states_[id].goal = true;
+            if (!exitChecked_) {
+                checkExit(codec_.decode(pending.snapshot, Services{.observer = &log_}),
+                          expansion.exit);
+            }
+        }
+        std::set<std::uint32_t> targets;
+        for (Successor& successor : expansion.next) {
+            std::uint32_t to = kNone;
+            if (auto found = index_.find(successor.key); found != index_.end()) {
+                to = found->second;
+            } else if (states_.size() >= options_.maxStates || !successor.snapshot) {
+                result_.complete = false;
                 states_[id].truncated = true;
                 continue;
+            } else {
+                to = static_cast<std::uint32_t>(states_.size());
+                states_.push_back({successor.key, id, successor.move.object, successor.move.kind});
+                index_.emplace(successor.key, to);
+                next.push_back({to, std::move(*successor.snapshot)});
             }
-            if (to == id || !targets.insert(to).second) continue;
-            edges_.push_back({to, static_cast<std::uint8_t>(std::clamp(outcome.taps, 1, 255))});
+            if (targets.insert(to).second) edges_.push_back({to, successor.taps});
         }
+        offsets_.push_back(static_cast<std::uint32_t>(edges_.size()));
     }
 
     // The exit must finish the level: the stage moves on out of the room, unharmed.
@@ -313,7 +367,7 @@ class Search {
     SolverOptions options_;
     Player player_;
     DefectLog log_;
-    StateCodec codec_;
+    StateCodec codec_{content_->stage().frameCount};
     std::vector<StateInfo> states_;
     std::unordered_map<std::uint64_t, std::uint32_t> index_;
     std::vector<std::uint32_t> offsets_;
