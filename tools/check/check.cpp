@@ -58,7 +58,7 @@ bool CheckReport::ok() const {
     });
 }
 
-CheckReport runCheck(std::shared_ptr<const Content> content, const CheckOptions& options) {
+CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckOptions& options) {
     CheckReport report;
     runStaticChecks(content, report.findings);
     if (!options.solve) return report;

@@ -25,7 +25,7 @@ struct CheckReport {
 };
 
 // The static checks over the content, then the solver over each shipped level.
-CheckReport runCheck(std::shared_ptr<const Content> content, const CheckOptions& options);
+CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckOptions& options);
 
 // One line per part of the game (shell, each level in play order, totals): "ok" or
 // what is wrong, with the frame, object and name involved on the lines below it.

@@ -142,7 +142,7 @@ MoveOutcome Player::apply(Stage& stage, const Move& move) const {
 }
 
 std::string Player::describe(const Stage& stage, const Move& move) const {
-    const std::string name = move.object == kNoObject ? "?" : stage.placement(move.object).name;
+    std::string name = move.object == kNoObject ? "?" : stage.placement(move.object).name;
     switch (move.kind) {
         case Move::Kind::Tap:
             return "tap " + name;
