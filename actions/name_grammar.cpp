@@ -37,6 +37,12 @@ std::string_view setBase(std::string_view name) {
 std::string_view setPiece(std::string_view name) {
     return name.size() > 7 ? name.substr(name.size() - 1) : std::string_view{};
 }
+std::string setPart(std::string_view base, std::string_view part) {
+    return join(base, part, "");
+}
+std::string fullSet(std::string_view base) {
+    return join(base, "s", "");
+}
 
 std::string possession(std::string_view item, std::string_view room) {
     return join(item, "_pos_", room);
