@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "actions/close_up.h"
+#include "rooms/room_table.h"
 #include "support/fixture.h"
 
 namespace keyhole::check {
@@ -130,6 +134,87 @@ TEST(Solver, StopsGrowingAtItsBoundAndSaysSo) {
     EXPECT_FALSE(level.complete);
     EXPECT_EQ(level.states, 3u);
     EXPECT_EQ(level.softLocks, 0u);  // states cut off might still lead on
+}
+
+// A room played with the inventory and the close-up overlay: a pen and a note taken in
+// place, the note's close-up where the pen writes on it, and a door opened by using the
+// written note. The door lies under the open overlay, so the close-up must be closed.
+const char* kItemAssets = R"(
+stage frames=30
+object examine_mc clip on=1-30 at=120,30,1040,560 frames=3 visible=false layer=50
+object close1_btn button in=examine_mc on=2-3 at=1090,40,60,60 layer=51
+object s01_usepen button in=examine_mc on=2 at=500,200,200,100 layer=51
+clip-label examine_mc 2 note_01
+object invplace_1 clip on=1-30 at=275,612,110,100 frames=2 layer=60
+object invplace_2 clip on=1-30 at=400,612,110,100 frames=2 layer=60
+object invplace_3 clip on=1-30 at=525,612,110,100 frames=2 layer=60
+object invplace_4 clip on=1-30 at=650,612,110,100 frames=2 layer=60
+object invplace_5 clip on=1-30 at=775,612,110,100 frames=2 layer=60
+object invplace_6 clip on=1-30 at=900,612,110,100 frames=2 layer=60
+object s01_mskpen button on=20 at=150,100,100,100 tappable=false
+object s01_msknote button on=20 at=350,100,100,100 tappable=false
+object s01_getpen button on=20 at=150,100,100,100 layer=10
+object s01_getnote button on=20 at=350,100,100,100 layer=10
+object s01_door button on=20 at=550,100,100,100 layer=10
+object s01_usenote2 button on=21 at=550,100,100,100 layer=10
+object s01_back button on=21-22 at=150,480,100,80 layer=10
+object s01_endlevel button on=22 at=550,100,100,100 layer=10
+)";
+
+const ContentModule& itemRoom() {
+    static const ContentModule module = makeRoomModule({
+        .number = "01",
+        .items = {{.name = "pen", .slot = 1, .taken = true},
+                  {.name = "note", .slot = 2, .tap = IconAction::SelectAndExamine, .taken = true},
+                  {.name = "note2", .slot = 2, .spent = true}},
+        .handlers = {{"f01_usepen", {run("combineItems", {"pen", "note", "note2", ""})}}},
+        .frames =
+            {
+                {20,
+                 {guarded("pen_pos_01", runOn("s01_mskpen", "setVisible", {when("false")})),
+                  guarded("note_pos_01", runOn("s01_msknote", "setVisible", {when("false")})),
+                  tap("s01_getpen", "getItem_fnc4"), tap("s01_getnote", "getItem_fnc4"),
+                  tap("s01_door", "GoToCo1_fnc", {when("note2_test_01"), 21, 22, ""})}},
+                {21,
+                 {tap("s01_usenote2", "useItem_fnc", {""}),
+                  tap("s01_back", "GoToNo_fnc", {20, ""})}},
+                {22,
+                 {tap("s01_endlevel", "GoToNo_fnc", {26, ""}),
+                  tap("s01_back", "GoToNo_fnc", {20, ""})}},
+            },
+        .clipFrames = {closeUpFrame(2, {tap("s01_usepen", "f01_usepen")}), closeUpFrame(3, {})},
+    });
+    return module;
+}
+
+// Start-up binds every icon to its inventory action, as the game's first frame does.
+void bindIcons(const Call& call) {
+    call.stage().runScript(call.stage().content().iconBindings, kNoObject, kNoObject);
+}
+
+TEST(Solver, PlaysTheInventoryAndTheCloseUpsAsAPlayerDoes) {
+    static const ContentModule sounds{.name = "start-up",
+                                      .actions = {{"bindIcons", bindIcons, ""}},
+                                      .sounds = {{"Getitem", "sndgetitem"}},
+                                      .frames = {{1, {run("bindIcons")}}}};
+    auto modules = test::genericModules();
+    modules.push_back(&sounds);
+    modules.push_back(&itemRoom());
+    const LevelSolution level =
+        solveLevel(test::buildFixture(kItemAssets, modules), {"01", 20, 22});
+    EXPECT_TRUE(level.problems.empty()) << level.problems.front();
+    EXPECT_EQ(level.softLocks, 0u);
+    // The door may be visited before or after the note is written; the writing itself
+    // is one run of taps: open the note, select the pen, write, close the close-up.
+    const std::vector<std::string> writing = {"tap s01_note", "tap s01_pen", "tap s01_usepen",
+                                              "tap close1_btn"};
+    EXPECT_NE(std::search(level.playthrough.begin(), level.playthrough.end(), writing.begin(),
+                          writing.end()),
+              level.playthrough.end());
+    ASSERT_GE(level.playthrough.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(level.playthrough.end() - 3, level.playthrough.end()),
+              (std::vector<std::string>{"tap s01_note2", "tap s01_usenote2", "tap s01_endlevel"}));
+    EXPECT_EQ(level.shortestTaps, 10);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ object invplace_1 clip on=1-622 at=275,612,110,100 frames=2 layer=60
 object s11_bench button on=340 at=100,100,100,100 layer=10
 object s11_back1 button on=341-349 at=0,500,100,80 layer=10
 object s11_paper1 button on=341 at=100,100,100,100 layer=10
+object s11_getpaper button on=341 at=300,100,100,100 layer=10
 object s11_endlevel button on=350 at=100,100,100,100 layer=10
 )";
 
@@ -84,6 +85,12 @@ TEST(StaticChecks, ReportTheFrameObjectAndNameOfEachFault) {
         {"a close button that backs out of the room",
          {{340, {tap("s11_bench", "closeBtn_fnc1")}}},
          "frame 340: s11_bench -> closeBtn_fnc1: moves to frame 339, which has no scene script"},
+        {"a taken item's flag that is not declared",
+         {{341, {tap("s11_getpaper", "getItem_fnc4")}}},
+         "frame 341: s11_getpaper -> getItem_fnc4: variable paper_pos_11 does not exist"},
+        {"a taken item's picture that does not stand in the view",
+         {{341, {tap("s11_getpaper", "getItem_fnc4")}}},
+         "object s11_mskpaper does not stand on frame 341"},
         {"one object bound differently on frames of one span",
          {{345, {tap("s11_back1", "GoToNo_fnc", {341, ""})}}},
          "s11_back1 stands here as one object with other frames that bind"},
