@@ -75,7 +75,11 @@ std::string closeUp(std::string_view item, std::string_view room) { return join(
 std::string openSound(std::string_view kind) { return join("Open", kind, ""); }
 std::string closeSound(std::string_view kind) { return join("Close", kind, ""); }
 std::string twoDigits(int number) {
-    return number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+    std::string digits = std::to_string(number);
+    if (number < 10) {
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
 }
 
 }  // namespace keyhole::names
