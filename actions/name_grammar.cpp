@@ -38,6 +38,10 @@ std::string_view setPiece(std::string_view name) {
     return name.size() > 7 ? name.substr(name.size() - 1) : std::string_view{};
 }
 
+int pieceNumber(std::string_view name, std::string_view kind) {
+    return digitAt(name, 4 + kind.size());
+}
+
 std::string possession(std::string_view item, std::string_view room) {
     return join(item, "_pos_", room);
 }
