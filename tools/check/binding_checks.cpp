@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "puzzles/colours.h"
 #include "runtime/value.h"
 #include "tools/check/composed_names.h"
 #include "tools/check/reference.h"
@@ -201,6 +202,8 @@ class Checker {
             }
             case NameNeed::Kind::Frame:
                 return index_.scripted(need.frame);
+            case NameNeed::Kind::Colour:
+                return puzzles::colourNamed(need.name).has_value();
             case NameNeed::Kind::OverlayFrame: {
                 const Timeline* overlay = index_.overlay();
                 return overlay && need.frame >= 1 && need.frame <= overlay->frameCount &&

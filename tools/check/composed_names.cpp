@@ -43,6 +43,12 @@ class Needs {
         if (!name.empty()) add(Kind::Sound, std::move(name));
     }
     void closeUp(std::string name) { add(Kind::CloseUp, std::move(name)); }
+    // The colour names of a list argument.
+    void colours(std::size_t i) {
+        const auto& args = use_.step.args;
+        if (i >= args.size() || args[i].kind != Arg::Kind::List) return;
+        for (const std::string& name : args[i].items) add(Kind::Colour, name);
+    }
     // The stage frame `offset` away from the one the action runs on.
     void step(int offset) {
         if (use_.frame > 0) out_.push_back({Kind::Frame, {}, use_.frame + offset});
@@ -290,10 +296,15 @@ const std::map<std::string, Rule, std::less<>>& rules() {
              n.solvedWith("sym", n.text(2), n.text(3));
              n.sound("Closed");
          }},
-        {"colBtn_fnc1", [](Needs& n) { n.sound("Lock"); }},
+        {"colBtn_fnc1",
+         [](Needs& n) {
+             n.colours(0);
+             n.sound("Lock");
+         }},
         {"checkCol_fnc1",
          [](Needs& n) {
              n.pieces("col", n.listSize(0));
+             n.colours(0);
              n.solvedWith("col", n.text(1), n.text(2));
              n.sound("Closed");
              n.step(+1);
@@ -385,6 +396,8 @@ std::string_view describe(NameNeed::Kind kind) {
             return "frame";
         case Kind::OverlayFrame:
             return "close-up frame";
+        case Kind::Colour:
+            return "colour";
     }
     return "name";
 }

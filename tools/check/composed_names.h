@@ -10,7 +10,7 @@ namespace keyhole::check {
 
 // A name that an action composes or is given, which must exist when it runs.
 struct NameNeed {
-    enum class Kind { Variable, Object, Icon, Sound, CloseUp, Frame, OverlayFrame };
+    enum class Kind { Variable, Object, Icon, Sound, CloseUp, Frame, OverlayFrame, Colour };
     Kind kind = Kind::Variable;
     std::string name;  // Frame and OverlayFrame: empty
     int frame = 0;     // the stage frame, or the overlay's own frame, the action moves to

@@ -150,19 +150,7 @@ std::string Player::describe(const Stage& stage, const Move& move) const {
             return "press " + name;
         case Move::Kind::Solve: {
             const Binding* binding = checkBinding(stage, move.object);
-            std::string text = "solve " + name;
-            if (binding && !binding->step->args.empty()) {
-                const auto& args = binding->step->args;
-                const std::size_t at = binding->step->action == "checkCode_fnc1" ||
-                                               binding->step->action == "checkSym_fnc1" ||
-                                               binding->step->action.rfind("checkDrk", 0) == 0
-                                           ? 1
-                                           : 0;
-                if (binding->step->action != "ordBtn_fnc1" && at < args.size()) {
-                    text += " with " + describeArg(args[at]);
-                }
-            }
-            return text;
+            return "solve " + name + (binding ? " with " + describeSolution(*binding->step) : "");
         }
         case Move::Kind::Menu:
             return "tap menu_btn, then resume_btn";

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "actions/name_grammar.h"
+#include "puzzles/colours.h"
 #include "runtime/value.h"
 
 namespace keyhole::check {
@@ -67,6 +68,12 @@ const Widget kWidgets[] = {
          if (!want || !index) return false;
          const auto* state = std::get_if<std::int64_t>(&r.stage.vars().get(*index));
          return state && *state == static_cast<std::int64_t>(*want);
+     }},
+    {"checkCol_fnc1", "col", "col", 0, 13,
+     [](const PieceRead& r) {
+         const ObjectState* piece = pieceState(r, "col");
+         const auto colour = puzzles::colourNamed(r.entry);
+         return piece && colour && piece->tint == *colour;
      }},
     {"checkDrk_fnc1", "drk", "drk", 1, 6,
      [](const PieceRead& r) {
@@ -175,7 +182,7 @@ class Entry {
             result_.problem = step_.action + " is given no solution";
             return;
         }
-        result_.solution = describeArg(*solution);
+        result_.solution = describeSolution(step_);
         const std::vector<std::string> entries = entriesOf(*solution);
         for (std::size_t k = 1; k <= entries.size(); ++k) {
             const PieceRead read{stage_, room_, static_cast<int>(k), entries[k - 1], step_};
@@ -201,7 +208,7 @@ class Entry {
 
     void keypad() {
         const std::string solution = !step_.args.empty() ? step_.args[0].text : std::string{};
-        result_.solution = "\"" + solution + "\"";
+        result_.solution = describeSolution(step_);
         const ObjectId display = stage_.find(names::keypadDisplay(room_));
         if (display == kNoObject) {
             result_.problem = "the display " + names::keypadDisplay(room_) + " does not stand here";
@@ -245,7 +252,7 @@ class Entry {
 
     void sequence() {
         const int length = static_cast<int>(numberArg(step_, 0));
-        result_.solution = "buttons 1 to " + std::to_string(length) + " in order";
+        result_.solution = describeSolution(step_);
         for (int k = 1; k <= length; ++k) {
             if (!tapPiece(names::piece(room_, "ord", k))) return;
         }
@@ -274,6 +281,15 @@ bool isPuzzlePieceAction(std::string_view action) {
 
 bool isPuzzleCheckAction(std::string_view action) {
     return action == "ordBtn_fnc1" || action == "checkNum_fnc1" || widgetOf(action) != nullptr;
+}
+
+std::string describeSolution(const Step& check) {
+    if (check.action == "ordBtn_fnc1") {
+        return "buttons 1 to " + formatNumber(numberArg(check, 0)) + " in order";
+    }
+    const Widget* widget = widgetOf(check.action);
+    const std::size_t at = widget ? widget->solutionArg : 0;
+    return at < check.args.size() ? describeArg(check.args[at]) : std::string("nothing");
 }
 
 EntryResult enterSolution(Stage& stage, ObjectId check, const Binding& binding,

@@ -13,6 +13,9 @@ namespace keyhole::check {
 bool isPuzzlePieceAction(std::string_view action);
 bool isPuzzleCheckAction(std::string_view action);
 
+// The solution a check's binding gives, as a player would read it.
+std::string describeSolution(const Step& check);
+
 // Taps an object of the stage the way a player would; false when it cannot be tapped.
 using TapObject = std::function<bool(Stage&, ObjectId)>;
 
