@@ -27,7 +27,8 @@ std::pair<ObjectId, const Binding*> checkOn(const Stage& stage) {
 TEST(PuzzleEntry, EntersEachWidgetsSolutionFromItsBinding) {
     namespace panel = test::panel;
     const std::pair<int, int> panels[] = {
-        // panel frame, taps: the pieces' taps from their start, then the check
+        // panel frame, taps: the pieces' taps from their start, then the check (0 where
+        // the start is art data)
         {panel::kDial, 0},
         {panel::kLetters, 1 + 6 + 0 + 14},
         {panel::kNumerals, 1 + 10 + 1 + 5},
@@ -52,7 +53,9 @@ TEST(PuzzleEntry, EntersEachWidgetsSolutionFromItsBinding) {
         ASSERT_NE(binding, nullptr) << "panel " << frame;
         const EntryResult entry = enterSolution(stage, check, *binding, Player::tapObject);
         EXPECT_EQ(entry.problem, "") << "panel " << frame;
-        if (taps) EXPECT_EQ(entry.taps, taps) << "panel " << frame;
+        if (taps != 0) {
+            EXPECT_EQ(entry.taps, taps) << "panel " << frame;
+        }
         EXPECT_NE(stage.frame(), frame) << "panel " << frame << " stays shut";
     }
 }
