@@ -7,14 +7,14 @@
 namespace keyhole {
 namespace {
 
-struct Step {
+struct WalkStep {
     const char* button;
     std::vector<std::string> events;
     int litSlot;  // 0: none
 };
 
 // The guided walk, one step per own frame of tut_mc.
-const std::vector<Step> kWalk = {
+const std::vector<WalkStep> kWalk = {
     {"tut_btn0", {}, 0},
     {"tut_yes", {"sound Btn"}, 0},
     {"tut_btn1", {}, 0},
@@ -61,7 +61,7 @@ class TutorialTest : public test::GameTest {
 TEST_F(TutorialTest, TheGuidedWalkUnlocksTheSecondLevelAndMovesOnToIt) {
     toTutorial();
     for (std::size_t k = 0; k < kWalk.size(); ++k) {
-        const Step& step = kWalk[k];
+        const WalkStep& step = kWalk[k];
         SCOPED_TRACE(step.button);
         // Taps beside the step's button, in the view and on an empty slot, do nothing.
         stage_->tapAt(1200, 100);
