@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build=build/fuzz
-for target in store assets; do
+for target in store assets settings feed; do
   work=$build/corpus/$target
   mkdir -p "$work" "$build/artifacts"
   log=$build/$target-fuzz.log

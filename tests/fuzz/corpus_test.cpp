@@ -15,6 +15,8 @@ TEST(FuzzCorpus, EveryKeptInputRunsThroughItsTarget) {
     const std::pair<const char*, void (*)(std::string_view)> targets[] = {
         {"store", fuzz::storeFile},
         {"assets", fuzz::assetFile},
+        {"settings", fuzz::settingsFile},
+        {"feed", fuzz::promotionFeed},
     };
     for (const auto& [name, target] : targets) {
         const std::filesystem::path folder =

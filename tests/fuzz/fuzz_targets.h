@@ -15,4 +15,12 @@ void storeFile(std::string_view text);
 // game's code; content that builds can be launched and tapped.
 void assetFile(std::string_view text);
 
+// The settings file: every error names the file and its line; the settings read hold
+// every setting, no other key, and go into the game's variables.
+void settingsFile(std::string_view text);
+
+// The promotion feed, outside input: a feed that parses is shown on the promotion page,
+// and every address the page then fetches or opens is an http or https address.
+void promotionFeed(std::string_view text);
+
 }  // namespace keyhole::fuzz

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -36,15 +38,22 @@ class UnlockedStore : public PersistentStore {
     std::map<std::string, bool> values_;
 };
 
-constexpr int kEventsPerRun = 6000;
+constexpr int kEventsPerRun = 20000;
 constexpr auto kTimePerRun = std::chrono::seconds(20);
 
 // Plays random events: taps and presses on what can be tapped, taps anywhere, waits,
 // focus changes, and now and then a puzzle's solution entered as a player would.
 class RandomPlay {
   public:
-    RandomPlay(Stage& stage, DefectLog& log, std::uint64_t seed, std::string room)
-        : stage_(stage), log_(log), random_(seed), player_(std::move(room)) {}
+    // `restart` gives the stage to start from, again after each visit to a frame of a
+    // room that is not shipped (levels still to come stand there, with no scripts).
+    RandomPlay(std::function<Stage()> restart, DefectLog& log, std::uint64_t seed, std::string room)
+        : restart_(std::move(restart)),
+          stage_(restart_()),
+          log_(log),
+          random_(seed),
+          player_(std::move(room)),
+          shipped_(check::shippedRooms(stage_.content())) {}
 
     // Runs until the bound; returns "" or what broke, with the event that broke it.
     std::string run() {
@@ -53,6 +62,10 @@ class RandomPlay {
              ++event) {
             const int frame = stage_.frame();
             const std::string what = step();
+            if (unshipped(stage_.frame())) {
+                stage_ = restart_();
+                continue;
+            }
             std::string broken = check::brokenInvariant(stage_);
             if (broken.empty() && !log_.defects.empty()) broken = "defect: " + log_.defects.front();
             if (!broken.empty()) {
@@ -64,6 +77,11 @@ class RandomPlay {
     }
 
   private:
+    bool unshipped(int frame) const {
+        const check::RoomReference* room = check::roomOfFrame(frame);
+        return room && std::find(shipped_.begin(), shipped_.end(), room) == shipped_.end();
+    }
+
     int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     std::string step() {
@@ -117,10 +135,12 @@ class RandomPlay {
         return (press ? "press " : "tap ") + stage_.placement(target).name;
     }
 
-    Stage& stage_;
+    std::function<Stage()> restart_;
+    Stage stage_;
     DefectLog& log_;
     std::mt19937_64 random_;
     Player player_;
+    std::vector<const check::RoomReference*> shipped_;
 };
 
 // Random play from the main menu and from each shipped level's entry frame: after every
@@ -130,20 +150,24 @@ TEST(RandomPlay, KeepsTheGameWholeAcrossMenusLevelsAndTheOverlay) {
     const auto content = test::shippedContent();
     ASSERT_TRUE(content);
     std::uint64_t seed = 20261223;
-    {
-        DefectLog log;
-        UnlockedStore store;
-        Stage stage(content, {.store = &store, .observer = &log}, seed);
-        stage.launch();
-        const std::string broken = RandomPlay(stage, log, seed, "").run();
-        EXPECT_EQ(broken, "") << "from start-up, seed " << seed;
-    }
+    DefectLog log;
+    UnlockedStore store;
+    const Services services{.store = &store, .observer = &log};
+    const std::string fromStart = RandomPlay(
+                                      [&] {
+                                          Stage stage(content, services, seed);
+                                          stage.launch();
+                                          return stage;
+                                      },
+                                      log, seed, "")
+                                      .run();
+    EXPECT_EQ(fromStart, "") << "from start-up, seed " << seed;
     for (const check::RoomReference* room : check::shippedRooms(*content)) {
         ++seed;
-        DefectLog log;
-        UnlockedStore store;
-        Stage stage = check::startLevel(content, *room, {.store = &store, .observer = &log}, seed);
-        const std::string broken = RandomPlay(stage, log, seed, std::string(room->number)).run();
+        const std::string broken =
+            RandomPlay([&] { return check::startLevel(content, *room, services, seed); }, log, seed,
+                       std::string(room->number))
+                .run();
         EXPECT_EQ(broken, "") << "room " << room->number << ", seed " << seed;
     }
 }
