@@ -50,7 +50,7 @@ bool httpAddress(std::string_view address) {
 
 // Keeps the page's requests, and fails on any address from the feed that is not http.
 class WatchedNetwork : public Network, public Browser {
-  public:
+public:
     void probe(int request, std::string_view) override { probes.push_back(request); }
     void fetchFeed(int request, std::string_view) override { feeds.push_back(request); }
     void fetchPicture(int request, std::string_view url) override {

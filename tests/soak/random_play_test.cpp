@@ -19,7 +19,7 @@ using check::Player;
 
 // A store held in memory, with every level unlocked so that each one can be chosen.
 class UnlockedStore : public PersistentStore {
-  public:
+public:
     UnlockedStore() {
         for (int p = 2; p <= 20; ++p)
             values_[p < 10 ? "level0" + std::to_string(p) : "level" + std::to_string(p)] = true;
@@ -34,7 +34,7 @@ class UnlockedStore : public PersistentStore {
         return true;
     }
 
-  private:
+private:
     std::map<std::string, bool> values_;
 };
 
@@ -44,7 +44,7 @@ constexpr auto kTimePerRun = std::chrono::seconds(20);
 // Plays random events: taps and presses on what can be tapped, taps anywhere, waits,
 // focus changes, and now and then a puzzle's solution entered as a player would.
 class RandomPlay {
-  public:
+public:
     // `restart` gives the stage to start from, again after each visit to a frame of a
     // room that is not shipped (levels still to come stand there, with no scripts).
     RandomPlay(std::function<Stage()> restart, DefectLog& log, std::uint64_t seed, std::string room)
@@ -76,7 +76,7 @@ class RandomPlay {
         return {};
     }
 
-  private:
+private:
     bool unshipped(int frame) const {
         const check::RoomReference* room = check::roomOfFrame(frame);
         return room && std::find(shipped_.begin(), shipped_.end(), room) == shipped_.end();

@@ -45,7 +45,7 @@ std::string describeStep(const Step& step, std::string_view self) {
 }
 
 class Checker {
-  public:
+public:
     Checker(const ContentIndex& index, Findings& findings)
         : index_(index), content_(index.content()), findings_(findings) {}
 
@@ -69,7 +69,7 @@ class Checker {
         checkSpans();
     }
 
-  private:
+private:
     std::string place(const Where& where) const {
         if (where.onStage()) return "frame " + std::to_string(where.frame);
         return content_.timelines[where.timeline].name + " frame " + std::to_string(where.frame);

@@ -13,7 +13,7 @@ namespace {
 using Kind = NameNeed::Kind;
 
 class Needs {
-  public:
+public:
     explicit Needs(const ActionUse& use) : use_(use), room_(names::room(use.self)) {}
 
     std::string_view room() const { return room_; }
@@ -78,7 +78,7 @@ class Needs {
 
     std::vector<NameNeed> take() { return std::move(out_); }
 
-  private:
+private:
     void add(Kind kind, std::string name) { out_.push_back({kind, std::move(name), 0}); }
 
     const ActionUse& use_;
@@ -93,9 +93,7 @@ std::size_t digit(std::string_view name, std::size_t position) {
 
 using Rule = std::function<void(Needs&)>;
 
-void openContainer(Needs& n) {
-    n.sound(names::openSound(names::containerKind(n.self())));
-}
+void openContainer(Needs& n) { n.sound(names::openSound(names::containerKind(n.self()))); }
 
 void getItem(Needs& n) {
     const auto item = names::actedItem(n.self());

@@ -10,7 +10,7 @@ namespace keyhole::check {
 
 // Questions about where things stand, asked of the built content without playing it.
 class ContentIndex {
-  public:
+public:
     explicit ContentIndex(const Content& content);
 
     const Content& content() const { return content_; }
@@ -32,7 +32,7 @@ class ContentIndex {
     int timelineNamed(std::string_view clip) const;  // -1 when no clip of that name
     const Timeline* overlay() const;
 
-  private:
+private:
     const Content& content_;
 };
 

@@ -15,7 +15,7 @@ struct Finding {
 };
 
 class Findings {
-  public:
+public:
     void problem(std::string part, std::string text) {
         items_.push_back({Finding::Severity::Problem, std::move(part), std::move(text)});
     }
@@ -27,7 +27,7 @@ class Findings {
     bool hasProblems() const;
     std::vector<const Finding*> of(const std::string& part) const;
 
-  private:
+private:
     std::vector<Finding> items_;
 };
 

@@ -9,7 +9,7 @@ namespace keyhole::check {
 namespace {
 
 class Hasher {
-  public:
+public:
     void add(std::uint64_t value) {
         // splitmix64 over a running sum: fast and well mixed.
         state_ += value + 0x9e3779b97f4a7c15ULL;
@@ -33,7 +33,7 @@ class Hasher {
     }
     std::uint64_t value() const { return state_; }
 
-  private:
+private:
     std::uint64_t state_ = 0;
 };
 

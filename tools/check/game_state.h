@@ -27,14 +27,14 @@ struct StateSnapshot {
 // snapshots of that frame differ from, so a snapshot holds only what play changed.
 // Encoding and decoding may run on several threads at once.
 class StateCodec {
-  public:
+public:
     explicit StateCodec(int frames);
 
     StateSnapshot encode(const Stage& stage);
     // The stage of the snapshot, with the given devices.
     Stage decode(const StateSnapshot& snapshot, Services services) const;
 
-  private:
+private:
     std::mutex creating_;
     std::vector<std::unique_ptr<const Stage>> owned_;
     std::vector<std::atomic<const Stage*>> bases_;  // per frame; set once

@@ -11,7 +11,7 @@ namespace keyhole::check {
 
 // Collects the defects the game reports: names that addressed nothing.
 class DefectLog : public StageObserver {
-  public:
+public:
     void defect(std::string_view text) override { defects.emplace_back(text); }
     std::vector<std::string> defects;
 };

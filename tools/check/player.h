@@ -30,7 +30,7 @@ struct MoveOutcome {
 // What a player can tap in one room: shown, tappable objects of the room (and the close
 // buttons and close-up hotspots) that carry a binding and lie on top somewhere.
 class Player {
-  public:
+public:
     explicit Player(std::string room);
 
     const std::string& room() const { return room_; }
@@ -44,7 +44,7 @@ class Player {
     static std::optional<std::pair<double, double>> tapPoint(const Stage& stage, ObjectId id);
     static bool tapObject(Stage& stage, ObjectId id);
 
-  private:
+private:
     bool belongs(const Stage& stage, ObjectId id) const;
 
     std::string room_;

@@ -129,7 +129,7 @@ std::vector<std::string> entriesOf(const Arg& arg) {
 }
 
 class Entry {
-  public:
+public:
     Entry(Stage& stage, ObjectId check, const Step& step, const TapObject& tap)
         : stage_(stage),
           check_(check),
@@ -150,7 +150,7 @@ class Entry {
         return result_;
     }
 
-  private:
+private:
     bool tapPiece(const std::string& name) {
         const ObjectId id = stage_.find(name);
         if (id == kNoObject) {

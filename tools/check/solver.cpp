@@ -35,7 +35,7 @@ struct Edge {
 };
 
 class Search {
-  public:
+public:
     Search(std::shared_ptr<const Content> content, const RoomReference& room,
            const SolverOptions& options)
         : content_(std::move(content)),
@@ -59,7 +59,7 @@ class Search {
         return std::move(result_);
     }
 
-  private:
+private:
     void problem(std::string text) {
         if (result_.problems.size() < kMaxProblems && seen_.insert(text).second) {
             result_.problems.push_back(std::move(text));

@@ -12,9 +12,7 @@ namespace keyhole::check {
 
 namespace {
 
-std::string roomModuleName(std::string_view number) {
-    return "room " + std::string(number);
-}
+std::string roomModuleName(std::string_view number) { return "room " + std::string(number); }
 
 std::string labelNote(int frame) {
     for (const ShellFrame& shell : kShellFrames) {
@@ -31,7 +29,7 @@ bool isShellFrame(int frame) {
 }
 
 class StaticChecks {
-  public:
+public:
     StaticChecks(std::shared_ptr<const Content> content, Findings& findings)
         : shared_(std::move(content)),
           content_(*shared_),
@@ -55,7 +53,7 @@ class StaticChecks {
         checkBindings(index_, findings_);
     }
 
-  private:
+private:
     bool shipped(int frame) const {
         if (isShellFrame(frame)) return true;
         const RoomReference* room = roomOfFrame(frame);
