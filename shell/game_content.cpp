@@ -13,8 +13,9 @@ namespace keyhole {
 
 std::vector<const ContentModule*> gameModules() {
     std::vector<const ContentModule*> modules = {
-        &navigationModule(), &scriptOpsModule(), &resetsModule(),
-        &shellVariablesModule(), &bootModule(), &soundModule(),
+        &navigationModule(), &scriptOpsModule(), &resetsModule(), &containersModule(),
+        &inventoryModule(),  &closeUpModule(),   &itemsModule(),  &shellVariablesModule(),
+        &bootModule(),       &soundModule(),
     };
     for (const ContentModule* room : roomModules()) modules.push_back(room);
     return modules;
@@ -33,7 +34,7 @@ std::filesystem::path defaultAssetDirectory() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto installed = exe.parent_path().parent_path() / "share" / "keyhole" / "assets";
+        auto installed = exe.parent_path().parent_path() / "share" / "keyhole" / "assets";
         if (std::filesystem::is_directory(installed, ec)) return installed;
     }
     return KEYHOLE_SOURCE_ASSETS;
