@@ -1,5 +1,5 @@
 // Room 11, the back yard: the level played first. Two halves of a bolt cutter are found
-// and joined in the close-up, the cutter frees the door key chained to the bike and the
+// and joined in the close-up, the cutter frees the door key strapped to the bike and the
 // key opens the door.
 #include "actions/close_up.h"
 #include "actions/navigation.h"
