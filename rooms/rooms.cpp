@@ -2,6 +2,8 @@
 
 namespace keyhole {
 
-std::vector<const ContentModule*> roomModules() { return {&room11()}; }
+std::vector<const ContentModule*> roomModules() {
+    return {&room11()};
+}
 
 }  // namespace keyhole
