@@ -2,8 +2,6 @@
 
 namespace keyhole {
 
-std::vector<const ContentModule*> roomModules() {
-    return {&room11()};
-}
+std::vector<const ContentModule*> roomModules() { return {&room11()}; }
 
 }  // namespace keyhole
