@@ -2,6 +2,6 @@
 
 namespace keyhole {
 
-std::vector<const ContentModule*> roomModules() { return {}; }
+std::vector<const ContentModule*> roomModules() { return {&room11()}; }
 
 }  // namespace keyhole
