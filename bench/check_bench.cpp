@@ -1,0 +1,45 @@
+#include <benchmark/benchmark.h>
+
+#include "shell/game_content.h"
+#include "tools/check/game_state.h"
+#include "tools/check/play_support.h"
+#include "tools/check/solver.h"
+#include "tools/check/static_checks.h"
+
+namespace keyhole {
+namespace {
+
+std::shared_ptr<const Content> content() {
+    static const auto loaded = loadGame(KEYHOLE_BENCH_ASSETS).content;
+    return loaded;
+}
+
+// The content checker's costs: the identity of one game state, and the whole search of
+// each shipped level (its states and the shortest playthrough).
+void BM_StateKey(benchmark::State& state) {
+    const auto rooms = check::shippedRooms(*content());
+    if (rooms.empty()) {
+        state.SkipWithError("no room is shipped");
+        return;
+    }
+    const Stage stage = check::startLevel(content(), *rooms.front(), {}, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(check::stateKey(stage));
+}
+BENCHMARK(BM_StateKey)->Unit(benchmark::kMicrosecond);
+
+void BM_SolveLevel(benchmark::State& state) {
+    const auto rooms = check::shippedRooms(*content());
+    const auto index = static_cast<std::size_t>(state.range(0));
+    if (index >= rooms.size()) {
+        state.SkipWithError("no such room is shipped");
+        return;
+    }
+    std::size_t states = 0;
+    for (auto _ : state) states = check::solveLevel(content(), *rooms[index]).states;
+    state.counters["states"] = static_cast<double>(states);
+    state.SetLabel("room " + std::string(rooms[index]->number));
+}
+BENCHMARK(BM_SolveLevel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace keyhole
