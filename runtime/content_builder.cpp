@@ -61,53 +61,70 @@ private:
         }
     }
 
+    // A room's file may place children of a clip that a later file places (the rooms'
+    // close-ups in the shell's overlay), so children wait until their clip is placed.
     void placeObjects() {
-        for (const AssetObject& object : package_.objects) {
-            Placement placed = object.placement;
-            const ObjectId id = static_cast<ObjectId>(content_->placements.size());
-            const std::string where = placed.place.describe() + ": object " + placed.name + ": ";
-            placed.timeline = 0;
-            if (!object.parent.empty()) {
-                auto clip = clipByName_.find(object.parent);
-                if (clip == clipByName_.end()) {
-                    errors_.push_back(where + "its clip " + object.parent +
-                                      " is not placed before it");
+        std::vector<const AssetObject*> waiting;
+        for (const AssetObject& object : package_.objects) waiting.push_back(&object);
+        bool placedAny = true;
+        while (!waiting.empty() && placedAny) {
+            placedAny = false;
+            std::vector<const AssetObject*> still;
+            for (const AssetObject* object : waiting) {
+                if (!object->parent.empty() && !clipByName_.count(object->parent)) {
+                    still.push_back(object);
                     continue;
                 }
-                placed.timeline = clip->second;
+                place(*object);
+                placedAny = true;
             }
-            Timeline& timeline = content_->timelines[placed.timeline];
-            bool spansFit = true;
-            for (const Span& span : placed.spans) {
-                if (span.last > timeline.frameCount) {
-                    errors_.push_back(where + "frame " + std::to_string(span.last) +
-                                      " is beyond the " + std::to_string(timeline.frameCount) +
-                                      " frames of " + timeline.name);
-                    spansFit = false;
-                }
-            }
-            if (!spansFit) continue;
-            if (placed.kind == ObjectKind::Clip && clipByName_.count(placed.name)) {
-                errors_.push_back(where + "a clip of this name is already placed");
-                continue;
-            }
-            if (auto clash = overlapping(placed)) {
-                errors_.push_back(where + "stands on frames it shares with the object of the "
-                                  "same name placed at " + *clash);
-                continue;
-            }
-            for (const Span& span : placed.spans) {
-                for (int f = span.first; f <= span.last; ++f) {
-                    timeline.standing[f - 1].push_back(id);
-                }
-            }
-            if (placed.kind == ObjectKind::Clip) {
-                placed.ownTimeline = addTimeline(placed.name, id, object.ownFrames);
-                clipByName_.emplace(placed.name, placed.ownTimeline);
-            }
-            namesOnTimeline_[{placed.timeline, placed.name}].push_back(id);
-            content_->placements.push_back(std::move(placed));
+            waiting = std::move(still);
         }
+        for (const AssetObject* object : waiting) {
+            errors_.push_back(object->placement.place.describe() + ": object " +
+                              object->placement.name + ": its clip " + object->parent +
+                              " is not placed");
+        }
+    }
+
+    void place(const AssetObject& object) {
+        Placement placed = object.placement;
+        const ObjectId id = static_cast<ObjectId>(content_->placements.size());
+        const std::string where = placed.place.describe() + ": object " + placed.name + ": ";
+        placed.timeline = object.parent.empty() ? 0 : clipByName_.at(object.parent);
+        Timeline& timeline = content_->timelines[placed.timeline];
+        bool spansFit = true;
+        for (const Span& span : placed.spans) {
+            if (span.last > timeline.frameCount) {
+                errors_.push_back(where + "frame " + std::to_string(span.last) + " is beyond the " +
+                                  std::to_string(timeline.frameCount) + " frames of " +
+                                  timeline.name);
+                spansFit = false;
+            }
+        }
+        if (!spansFit) return;
+        if (placed.kind == ObjectKind::Clip && clipByName_.count(placed.name)) {
+            errors_.push_back(where + "a clip of this name is already placed");
+            return;
+        }
+        if (auto clash = overlapping(placed)) {
+            errors_.push_back(where +
+                              "stands on frames it shares with the object of the "
+                              "same name placed at " +
+                              *clash);
+            return;
+        }
+        for (const Span& span : placed.spans) {
+            for (int f = span.first; f <= span.last; ++f) {
+                timeline.standing[f - 1].push_back(id);
+            }
+        }
+        if (placed.kind == ObjectKind::Clip) {
+            placed.ownTimeline = addTimeline(placed.name, id, object.ownFrames);
+            clipByName_.emplace(placed.name, placed.ownTimeline);
+        }
+        namesOnTimeline_[{placed.timeline, placed.name}].push_back(id);
+        content_->placements.push_back(std::move(placed));
     }
 
     // Item icons lie over their slot on every frame; the asset package places one itself

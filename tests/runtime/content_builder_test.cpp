@@ -41,6 +41,22 @@ clip-label w 2 z
     EXPECT_TRUE(mentions(errors, "label z: frame 2 already carries the label y"));
 }
 
+// Room files come before the shell's in path order, yet place children in its overlay.
+TEST(ContentBuilder, PlacesChildrenWhoseClipComesLater) {
+    const auto content = test::buildFixture(R"(
+stage frames=10
+object spot button in=inner on=2 at=0,0,1,1
+object inner clip in=outer on=1 at=0,0,1,1 frames=3
+object outer clip on=1-10 at=0,0,1,1 frames=2
+)",
+                                            test::genericModules());
+    ASSERT_TRUE(content);
+    const Placement& spot = content->placements[content->placementsNamed("spot").front()];
+    const Placement& inner = content->placements[content->placementsNamed("inner").front()];
+    EXPECT_EQ(content->timelines[spot.timeline].name, "inner");
+    EXPECT_EQ(content->timelines[inner.timeline].name, "outer");
+}
+
 TEST(ContentBuilder, ChecksScriptsAgainstActionsAndVariables) {
     static const ContentModule module{
         .name = "room 99",
