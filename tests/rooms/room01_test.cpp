@@ -115,6 +115,10 @@ TEST_F(Room01Test, EachKindOfTapSoundsAsItShould) {
          path::box2Open + "s01_getkey2 s01_back2 s01_back1 s01_door s01_key2",
          "s01_opendoor",
          {"sound Opendoor", "frame 53"}},
+        {"the garden left for the car",
+         path::box2Open + "s01_getkey2 s01_back2 s01_back1 s01_door s01_key2 s01_opendoor",
+         "s01_endlevel",
+         {"save level03 true", "frame 55"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
