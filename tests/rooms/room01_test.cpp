@@ -26,7 +26,7 @@ const std::string closetOpen = ringInSafe + "s01_1closet s01_ord1 s01_ord2 s01_o
 }  // namespace path
 
 class Room01Test : public test::GameTest {
-  protected:
+protected:
     void SetUp() override { start(); }
 
     // A fresh game, on the garden's overview.
