@@ -2,6 +2,11 @@
 
 namespace keyhole {
 
-std::vector<const ContentModule*> roomModules() { return {&room11()}; }
+std::vector<const ContentModule*> roomModules() {
+    return {
+        &room01(),
+        &room11(),
+    };
+}
 
 }  // namespace keyhole

@@ -6,6 +6,7 @@
 
 namespace keyhole {
 
+const ContentModule& room01();
 const ContentModule& room11();
 
 // Every room's content module, in room order.
