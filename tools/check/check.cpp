@@ -97,6 +97,7 @@ void printReport(const Content& content, const CheckReport& report, const CheckO
         }
         printFindings(findings, out);
         for (const std::string& text : level->problems) out << "  " << text << '\n';
+        for (const std::string& text : level->notes) out << "  note: " << text << '\n';
         if (level->softLocks) {
             out << "  " << plural(level->softLocks, "reachable state")
                 << " cannot reach the exit; the first " << level->softLockExample << '\n';

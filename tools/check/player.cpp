@@ -63,7 +63,8 @@ bool Player::belongs(const Stage& stage, ObjectId id) const {
     return clip != kNoObject && stage.placement(clip).name == "examine_mc";
 }
 
-std::vector<Move> Player::moves(const Stage& stage, ObjectId* exit) const {
+std::vector<Move> Player::moves(const Stage& stage, ObjectId* exit,
+                                std::vector<ObjectId>* covered) const {
     std::vector<Move> out;
     if (exit) *exit = kNoObject;
     for (ObjectId id : stage.drawList()) {
@@ -77,7 +78,10 @@ std::vector<Move> Player::moves(const Stage& stage, ObjectId* exit) const {
         }
         if (!belongs(stage, id)) continue;
         const auto point = tapPoint(stage, id);
-        if (!point) continue;
+        if (!point) {
+            if (covered) covered->push_back(id);
+            continue;
+        }
         if (placed.name == exit_) {
             if (exit) *exit = id;
             continue;

@@ -35,8 +35,10 @@ public:
 
     const std::string& room() const { return room_; }
     // The moves open in this state; `exit` is set to the exit hotspot when it can be
-    // tapped (the exit itself is not a move: tapping it leaves the level).
-    std::vector<Move> moves(const Stage& stage, ObjectId* exit) const;
+    // tapped (the exit itself is not a move: tapping it leaves the level). `covered`, when
+    // given, receives the shown, bound objects of the room that no tap can reach.
+    std::vector<Move> moves(const Stage& stage, ObjectId* exit,
+                            std::vector<ObjectId>* covered = nullptr) const;
     MoveOutcome apply(Stage& stage, const Move& move) const;
     std::string describe(const Stage& stage, const Move& move) const;
 

@@ -110,7 +110,24 @@ private:
         ObjectId exit = kNoObject;
         std::vector<Successor> next;
         std::vector<std::string> problems;
+        std::vector<std::string> notes;
     };
+
+    // A hotspot of the view that lies wholly under another object while no close-up is
+    // open: a player can never tap it there.
+    static void noteCovered(const Stage& stage, const std::vector<ObjectId>& covered,
+                            Expansion& out) {
+        const ObjectId overlay = stage.find("examine_mc");
+        if (covered.empty() || (overlay != kNoObject && stage.shown(overlay))) return;
+        for (ObjectId id : covered) {
+            const Rect rect = stage.boundsOf(id);
+            const ObjectId above = stage.topmostAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+            out.notes.push_back("frame " + std::to_string(stage.frame()) + ": " +
+                                stage.placement(id).name + " is bound but lies under " +
+                                (above == kNoObject ? std::string("nothing tappable")
+                                                    : stage.placement(above).name));
+        }
+    }
 
     template <typename Work>
     void forEach(std::size_t count, const Work& work) {
@@ -130,7 +147,10 @@ private:
         Expansion out;
         const Stage stage = codec_.decode(pending.snapshot, Services{.observer = &log});
         const std::uint64_t own = states_[pending.id].key;
-        for (const Move& move : player_.moves(stage, &out.exit)) {
+        std::vector<ObjectId> covered;
+        const std::vector<Move> moves = player_.moves(stage, &out.exit, &covered);
+        noteCovered(stage, covered, out);
+        for (const Move& move : moves) {
             Stage next = stage;
             log.defects.clear();
             const MoveOutcome outcome = player_.apply(next, move);
@@ -167,6 +187,11 @@ private:
     void merge(const Pending& pending, Expansion& expansion, std::vector<Pending>& next) {
         const std::uint32_t id = pending.id;
         for (std::string& text : expansion.problems) problem(std::move(text));
+        for (std::string& text : expansion.notes) {
+            if (result_.notes.size() < kMaxProblems && seen_.insert(text).second) {
+                result_.notes.push_back(std::move(text));
+            }
+        }
         if (expansion.exit != kNoObject) {
             states_[id].goal = true;
             if (!exitChecked_) {

@@ -26,6 +26,7 @@ struct LevelSolution {
     std::size_t softLocks = 0;             // reachable states from which the exit cannot be reached
     std::string softLockExample;
     std::vector<std::string> problems;  // faults met while playing
+    std::vector<std::string> notes;     // hotspots that no tap reaches while no close-up is open
 };
 
 // Explores every state a player can reach from the room's entry frame, tapping only

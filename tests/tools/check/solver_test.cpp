@@ -125,6 +125,15 @@ TEST(Solver, ReportsWhatGoesWrongOnTheWay) {
     }
 }
 
+TEST(Solver, NotesHotspotsThatLieUnderAnotherObject) {
+    const LevelSolution level =
+        solve(roomModule({{21, {runOn("s01_cover", "setVisible", {when("true")})}}}));
+    EXPECT_NE(std::find(level.notes.begin(), level.notes.end(),
+                        "frame 21: s01_getkey is bound but lies under s01_cover"),
+              level.notes.end());
+    EXPECT_TRUE(solve(roomModule({})).notes.empty());
+}
+
 TEST(Solver, StopsGrowingAtItsBoundAndSaysSo) {
     auto modules = test::genericModules();
     const ContentModule room = roomModule({});
