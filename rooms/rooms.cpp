@@ -2,6 +2,10 @@
 
 namespace keyhole {
 
-std::vector<const ContentModule*> roomModules() { return {}; }
+std::vector<const ContentModule*> roomModules() {
+    return {
+        &room02(),
+    };
+}
 
 }  // namespace keyhole

@@ -6,6 +6,8 @@
 
 namespace keyhole {
 
+const ContentModule& room02();
+
 // Every room's content module, in room order.
 std::vector<const ContentModule*> roomModules();
 
