@@ -165,13 +165,13 @@ void readObject(RecordReader& record, AssetPackage& package) {
         if (key == "on") {
             std::string error;
             placed.spans = parseSpans(value, &error);
-            ok = !placed.spans.empty();
-            if (!ok) record.fail(where + error);
-            hasSpans = ok;
+            if (placed.spans.empty()) record.fail(where + error);
+            hasSpans = true;  // reported once, above, when it is wrong
             continue;
         }
         if (key == "at") {
-            ok = hasRect = parseRect(value, placed.rect);
+            ok = parseRect(value, placed.rect);
+            hasRect = true;
         } else if (key == "in") {
             object.parent = value;
         } else if (key == "layer") {

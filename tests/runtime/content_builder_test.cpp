@@ -1,0 +1,96 @@
+#include "runtime/content_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+
+namespace keyhole {
+namespace {
+
+void noop(const Call&) {}
+
+bool mentions(const std::vector<std::string>& errors, const std::string& text) {
+    for (const std::string& error : errors) {
+        if (error.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(ContentBuilder, ChecksAssetsAgainstTheStageAndEachOther) {
+    const std::string assets = R"(
+stage frames=10
+object a button on=1-4 at=0,0,1,1
+object a button on=4-6 at=0,0,1,1
+object b button on=9-12 at=0,0,1,1
+object c button in=nowhere on=1 at=0,0,1,1
+object w clip on=1 at=0,0,1,1 frames=2
+object d button in=w on=3 at=0,0,1,1
+label 11 far
+label 2 x
+label 3 x
+clip-label w 2 y
+clip-label w 2 z
+)";
+    const auto errors = test::buildErrors(assets, test::genericModules());
+    EXPECT_TRUE(mentions(errors, "fixture.assets:4: object a: stands on frames it shares"));
+    EXPECT_TRUE(mentions(errors, "fixture.assets:5: object b: frame 12 is beyond the 10 frames"));
+    EXPECT_TRUE(mentions(errors, "its clip nowhere is not placed"));
+    EXPECT_TRUE(mentions(errors, "object d: frame 3 is beyond the 2 frames of w"));
+    EXPECT_TRUE(mentions(errors, "label far: stage has no frame 11"));
+    EXPECT_TRUE(mentions(errors, "label x: already stands on another frame"));
+    EXPECT_TRUE(mentions(errors, "label z: frame 2 already carries the label y"));
+}
+
+TEST(ContentBuilder, ChecksScriptsAgainstActionsAndVariables) {
+    static const ContentModule module{
+        .name = "room 99",
+        .variables = {{"known_pos_99", VarType::Bool, VarGroup::RoomFlag}},
+        .actions = {{"f99_twice", noop, ""}},
+        .frames =
+            {
+                {2,
+                 {
+                     tap("a", "GoToNo_fnc", {3}),
+                     tap("a", "GoToNo_fnc", {"three", ""}),
+                     tap("a", "GoToCo1_fnc", {when("known_pos_99 && ghost_pos_99"), 3, 4, ""}),
+                     tap("a", "noSuchAction"),
+                     guarded("phantom", tap("a", "closeBtn_fnc1")),
+                 }},
+                {2, {}},
+                {40, {}},
+            },
+    };
+    static const ContentModule clash{.name = "other", .actions = {{"f99_twice", noop, ""}}};
+    auto modules = test::genericModules();
+    modules.push_back(&module);
+    modules.push_back(&clash);
+    const auto errors = test::buildErrors("stage frames=10\n", modules);
+    EXPECT_TRUE(mentions(errors, "stage frame 2: GoToNo_fnc takes 2 arguments, not 1"));
+    EXPECT_TRUE(mentions(errors, "argument 1 of GoToNo_fnc (\"three\") is of the wrong kind"));
+    EXPECT_TRUE(mentions(errors, "GoToCo1_fnc reads ghost_pos_99, which no module declares"));
+    EXPECT_FALSE(mentions(errors, "reads known_pos_99"));
+    EXPECT_TRUE(mentions(errors, "action noSuchAction is not defined"));
+    EXPECT_TRUE(mentions(errors, "a step is taken on phantom"));
+    EXPECT_TRUE(mentions(errors, "a script for this frame is already given"));
+    EXPECT_TRUE(mentions(errors, "stage frame 40: there is no such frame"));
+    EXPECT_TRUE(mentions(errors, "action f99_twice is already defined by room 99"));
+}
+
+TEST(ContentBuilder, PlacesIconsOverTheirSlotsUnlessTheAssetsDo) {
+    static const ContentModule module{
+        .name = "room 99",
+        .icons = {{"s99_ring", 2, IconAction::Select}, {"s99_key", 7, IconAction::Select}},
+    };
+    auto modules = test::genericModules();
+    modules.push_back(&module);
+    const auto errors = test::buildErrors(
+        "stage frames=4\nobject invplace_2 clip on=1-4 at=100,600,110,100 frames=2 layer=60\n",
+        modules);
+    EXPECT_TRUE(mentions(errors, "icon s99_key has no slot invplace_7"));
+    EXPECT_TRUE(mentions(errors, "icon s99_key has slot 7; slots are 1 to 6"));
+    // hitItem actions come with the inventory; without them the icons cannot be bound.
+    EXPECT_TRUE(mentions(errors, "icon bindings: action hitItem_fnc1 is not defined"));
+}
+
+}  // namespace
+}  // namespace keyhole
