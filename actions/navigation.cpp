@@ -65,13 +65,15 @@ void closeOverlay(Stage& stage) {
 }
 
 std::pair<std::string, Script> backHandler(std::string name, int frame) {
-    return {std::move(name), {run("closeOverlay"), run("GoToNo_fnc", {frame, ""})}};
+    Script steps = {run("closeOverlay"), run("GoToNo_fnc", {frame, ""})};
+    return {std::move(name), std::move(steps)};
 }
 
 std::pair<std::string, Script> backHandler(std::string name, std::string_view flag,
                                            int frameIfClear, int frameIfSet) {
-    return {std::move(name),
-            {run("closeOverlay"), run("GoToCo1_fnc", {when(flag), frameIfClear, frameIfSet, ""})}};
+    Script steps = {run("closeOverlay"),
+                    run("GoToCo1_fnc", {when(flag), frameIfClear, frameIfSet, ""})};
+    return {std::move(name), std::move(steps)};
 }
 
 const ContentModule& navigationModule() {

@@ -454,7 +454,7 @@ double Stage::random() {
     return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }
 
-void Stage::defect(std::string text) {
+void Stage::defect(const std::string& text) {
     ++defects_;
     if (services_.observer) services_.observer->defect(text);
 }

@@ -150,7 +150,7 @@ public:
     // A uniformly distributed number in [0, 1) from the game's own seeded source.
     double random();
 
-    void defect(std::string text);
+    void defect(const std::string& text);
     int defectCount() const { return defects_; }
 
 private:

@@ -33,7 +33,7 @@ std::filesystem::path defaultAssetDirectory() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto installed = exe.parent_path().parent_path() / "share" / "keyhole" / "assets";
+        auto installed = exe.parent_path().parent_path() / "share" / "keyhole" / "assets";
         if (std::filesystem::is_directory(installed, ec)) return installed;
     }
     return KEYHOLE_SOURCE_ASSETS;
