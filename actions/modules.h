@@ -8,5 +8,9 @@ namespace keyhole {
 const ContentModule& navigationModule();
 const ContentModule& scriptOpsModule();
 const ContentModule& resetsModule();
+const ContentModule& containersModule();
+const ContentModule& inventoryModule();
+const ContentModule& closeUpModule();
+const ContentModule& itemsModule();
 
 }  // namespace keyhole

@@ -37,6 +37,12 @@ std::string_view setBase(std::string_view name) {
 std::string_view setPiece(std::string_view name) {
     return name.size() > 7 ? name.substr(name.size() - 1) : std::string_view{};
 }
+std::string setPart(std::string_view base, std::string_view part) {
+    return join(base, part, "");
+}
+std::string fullSet(std::string_view base) {
+    return join(base, "s", "");
+}
 
 std::string possession(std::string_view item, std::string_view room) {
     return join(item, "_pos_", room);
@@ -75,7 +81,12 @@ std::string closeUp(std::string_view item, std::string_view room) { return join(
 std::string openSound(std::string_view kind) { return join("Open", kind, ""); }
 std::string closeSound(std::string_view kind) { return join("Close", kind, ""); }
 std::string twoDigits(int number) {
-    return number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+    // Padded in place: GCC 12 reports a false -Wrestrict for "0" + std::to_string(n) at -O3.
+    std::string digits = std::to_string(number);
+    if (number >= 0 && number < 10) {
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
 }
 
 }  // namespace keyhole::names

@@ -18,6 +18,8 @@ std::string_view containerKind(std::string_view name);  // position 5 on: "s08_1
 std::string_view actedItem(std::string_view name);      // position 7 on: "s01_getglass" -> "glass"
 std::string_view setBase(std::string_view name);        // "s18_getbat1" -> "bat"
 std::string_view setPiece(std::string_view name);       // "s18_getbat1" -> "1"
+std::string setPart(std::string_view base, std::string_view part);  // "bat", "1" -> "bat1"
+std::string fullSet(std::string_view base);                         // "bat" -> "bats"
 
 std::string possession(std::string_view item, std::string_view room);  // ring_pos_01
 std::string selection(std::string_view item, std::string_view room);   // ring_foc_01

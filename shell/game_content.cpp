@@ -13,8 +13,9 @@ namespace keyhole {
 
 std::vector<const ContentModule*> gameModules() {
     std::vector<const ContentModule*> modules = {
-        &navigationModule(), &scriptOpsModule(), &resetsModule(),
-        &shellVariablesModule(), &bootModule(), &soundModule(),
+        &navigationModule(), &scriptOpsModule(), &resetsModule(), &containersModule(),
+        &inventoryModule(),  &closeUpModule(),   &itemsModule(),  &shellVariablesModule(),
+        &bootModule(),       &soundModule(),
     };
     for (const ContentModule* room : roomModules()) modules.push_back(room);
     return modules;

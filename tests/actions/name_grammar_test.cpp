@@ -46,8 +46,12 @@ TEST(NameGrammar, ComposedNames) {
         {names::closeUp("coke", "08"), "coke_08"},
         {names::openSound("drwr"), "Opendrwr"},
         {names::closeSound("wd"), "Closewd"},
+        {names::twoDigits(0), "00"},
         {names::twoDigits(4), "04"},
         {names::twoDigits(12), "12"},
+        {names::setPart("bat", "2"), "bat2"},
+        {names::fullSet("bat"), "bats"},
+        {names::icon("18", names::fullSet(names::setBase("s18_getbat2"))), "s18_bats"},
     };
     for (const auto& [composed, expected] : cases) EXPECT_EQ(composed, expected);
 }

@@ -77,19 +77,36 @@ TEST(ContentBuilder, ChecksScriptsAgainstActionsAndVariables) {
 }
 
 TEST(ContentBuilder, PlacesIconsOverTheirSlotsUnlessTheAssetsDo) {
-    static const ContentModule module{
-        .name = "room 99",
-        .icons = {{"s99_ring", 2, IconAction::Select}, {"s99_key", 7, IconAction::Select}},
+    static const ContentModule broken{
+        .name = "room 98",
+        .icons = {{"s98_key", 7, IconAction::Select}},
     };
+    static const ContentModule room{
+        .name = "room 99",
+        .icons = {{"s99_ring", 2, IconAction::Select}, {"s99_lamp", 2, IconAction::Select}},
+    };
+    const std::string assets =
+        "stage frames=4\n"
+        "object invplace_2 clip on=1-4 at=100,600,110,100 frames=2 layer=60\n"
+        "object s99_lamp button on=1-4 at=1,2,3,4 picture=lamp.png\n";
     auto modules = test::genericModules();
-    modules.push_back(&module);
-    const auto errors = test::buildErrors(
-        "stage frames=4\nobject invplace_2 clip on=1-4 at=100,600,110,100 frames=2 layer=60\n",
-        modules);
-    EXPECT_TRUE(mentions(errors, "icon s99_key has no slot invplace_7"));
-    EXPECT_TRUE(mentions(errors, "icon s99_key has slot 7; slots are 1 to 6"));
-    // hitItem actions come with the inventory; without them the icons cannot be bound.
-    EXPECT_TRUE(mentions(errors, "icon bindings: action hitItem_fnc1 is not defined"));
+    modules.push_back(&broken);
+    const auto errors = test::buildErrors(assets, modules);
+    EXPECT_TRUE(mentions(errors, "icon s98_key has no slot invplace_7"));
+    EXPECT_TRUE(mentions(errors, "icon s98_key has slot 7; slots are 1 to 6"));
+
+    modules.back() = &room;
+    const auto content = test::buildFixture(assets, modules);
+    ASSERT_TRUE(content);
+    const auto& ring = content->placements[content->placementsNamed("s99_ring").at(0)];
+    EXPECT_FALSE(ring.visible);
+    EXPECT_GT(ring.layer, 60);
+    EXPECT_TRUE(Rect({100, 600, 110, 100}).contains(ring.rect.x, ring.rect.y));
+    ASSERT_EQ(ring.spans.size(), 1u);
+    EXPECT_EQ(ring.spans[0].last, 4);
+    const auto& lamp = content->placements[content->placementsNamed("s99_lamp").at(0)];
+    EXPECT_EQ(lamp.art.at("picture"), "lamp.png");  // the package's own placement stands
+    EXPECT_EQ(content->iconBindings.size(), 2u);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ std::shared_ptr<const Content> buildFixture(const std::string& assets,
 }
 
 std::vector<const ContentModule*> genericModules() {
-    return {&navigationModule(), &scriptOpsModule(), &resetsModule()};
+    return {&navigationModule(), &scriptOpsModule(), &resetsModule(), &containersModule(),
+            &inventoryModule(),  &closeUpModule(),   &itemsModule()};
 }
 
 std::shared_ptr<const Content> shippedContent() {

@@ -1,0 +1,98 @@
+#include "actions/close_up.h"
+
+#include "actions/icons.h"
+#include "actions/modules.h"
+#include "actions/name_grammar.h"
+#include "actions/overlay.h"
+#include "actions/resets.h"
+
+// The close-up overlay's methods. Each runs on a hotspot of a close-up frame, whose name
+// gives the room; the items are the method's arguments.
+namespace keyhole {
+
+namespace {
+
+void advanceOverlay(Stage& stage) {
+    const ObjectId overlay = stage.require(kOverlay);
+    if (overlay != kNoObject) {
+        stage.clipGoTo(overlay, stage.object(overlay).ownFrame + 1);
+    }
+}
+
+// tool, examined, result, sound: the examined item and the selected tool become the
+// result. Returns false, changing nothing, unless the tool is the selected item.
+bool combine(const Call& call) {
+    Stage& stage = call.stage();
+    const std::string_view room = names::room(call.name());
+    if (!stage.flag(names::selection(call.text(0), room))) {
+        return false;
+    }
+    stage.play(call.text(3));
+    clearSelection(stage);
+    hideIcon(stage, names::icon(room, call.text(0)));
+    hideIcon(stage, names::icon(room, call.text(1)));
+    showIcon(stage, names::icon(room, call.text(2)));
+    return true;
+}
+
+// The close-up moves on to the result.
+void combineItems(const Call& call) {
+    if (combine(call)) {
+        advanceOverlay(call.stage());
+    }
+}
+
+void combineItemsAndClose(const Call& call) {
+    if (combine(call)) {
+        closeOverlay(call.stage());
+    }
+}
+
+// examined, found: the item found inside replaces the one examined; the icon is the
+// possession, so no flag records it.
+void extractItem(const Call& call) {
+    Stage& stage = call.stage();
+    const std::string_view room = names::room(call.name());
+    stage.play("Getitem");
+    clearSelection(stage);
+    hideIcon(stage, names::icon(room, call.text(0)));
+    showIcon(stage, names::icon(room, call.text(1)));
+    closeOverlay(stage);
+}
+
+// sound: the next look at the same item (a cover taken off), whatever is selected.
+void stepOverlay(const Call& call) {
+    call.stage().play(call.text(0));
+    advanceOverlay(call.stage());
+}
+
+// The close button keeps the selection: the slot stays highlighted.
+void close1(const Call& call) {
+    closeOverlay(call.stage());
+}
+
+}  // namespace
+
+ClipFrameScript closeUpFrame(int frame, Script hotspots) {
+    Script steps{tap("close1_btn", "close1")};
+    steps.insert(steps.end(), std::make_move_iterator(hotspots.begin()),
+                 std::make_move_iterator(hotspots.end()));
+    return {std::string(kOverlay), frame, std::move(steps)};
+}
+
+const ContentModule& closeUpModule() {
+    static const ContentModule module{
+        .name = "close-up overlay",
+        .actions =
+            {
+                {"close1", close1, ""},
+                {"combineItems", combineItems, "ttts"},
+                {"combineItemsAndClose", combineItemsAndClose, "ttts"},
+                {"extractItem", extractItem, "tt"},
+                {"stepOverlay", stepOverlay, "s"},
+            },
+    };
+    return module;
+}
+
+}  // namespace keyhole

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "actions/resets.h"
+#include "support/action_room.h"
+
+namespace keyhole::test {
+namespace {
+
+// Every way an icon is shown, and what else that way changes.
+struct ShowingRoute {
+    std::string name;
+    std::string icon;
+    std::string given;
+    std::string when;  // shows the icon; its expects hold whether or not the icon is spent
+};
+
+const std::string kScopeOpen = hold::scope + hold::lens + "tap s05_scope\ntap s05_lens\n";
+const std::string kHintOpen = hold::hint + hold::pen + "tap s05_hint\ntap s05_pen\n";
+
+const std::vector<ShowingRoute>& routes() {
+    static const std::vector<ShowingRoute> all = {
+        {"taken", "s05_ring", "tap s05_drawer\ntap s05_1drwr\n",
+         "tap s05_getring\nexpect var ring_pos_05 true\nexpect frame 5\n"},
+        {"taken in place", "s05_lens", "",
+         "tap s05_getlens\nexpect var lens_pos_05 true\nexpect s05_msklens visible false\n"},
+        {"handed back", "s05_note", "tap s05_desk\ntap s05_deskdrawer\n",
+         "tap s05_getnote\nexpect frame 19\n"},
+        {"a first piece", "s05_bat", "tap s05_pieces\n",
+         "tap s05_getbat1\nexpect var bat1_pos_05 true\n"},
+        {"a set completed", "s05_bats",
+         "tap s05_pieces\ntap s05_getbat1\ntap s05_back1\ntap s05_pieces\n",
+         "tap s05_getbat2\nexpect var bat2_pos_05 true\nexpect s05_bat visible false\n"},
+        {"a set grown to two", "s05_gem2",
+         "tap s05_pieces\ntap s05_getgem3\ntap s05_back1\ntap s05_pieces\n",
+         "tap s05_getgem1\nexpect var gem1_pos_05 true\nexpect s05_gem1 visible false\n"},
+        {"combined", "s05_scope2", kScopeOpen,
+         "tap s05_uselens\nexpect s05_scope visible false\nexpect s05_lens visible false\n"
+         "expect var lens_foc_05 false\nexpect examine_mc frame 3\n"},
+        {"combined and closed", "s05_hint2", kHintOpen,
+         "tap s05_usepen\nexpect s05_hint visible false\nexpect s05_pen visible false\n"
+         "expect examine_mc visible false\n"},
+        {"extracted", "s05_coin", hold::box + "tap s05_box\n",
+         "tap s05_getcoin\nexpect s05_box visible false\nexpect examine_mc visible false\n"},
+    };
+    return all;
+}
+
+// A clue whose puzzle is solved stays hidden whatever would show it, while every other
+// effect of the showing action happens as usual.
+TEST(Icons, ASpentClueStaysHiddenWhateverWouldShowIt) {
+    for (const ShowingRoute& route : routes()) {
+        for (const bool spent : {false, true}) {
+            SCOPED_TRACE(route.name + (spent ? ", spent first" : ""));
+            ActionRoom room;
+            room.play(route.given);
+            if (spent) {
+                room.stage().spendIcon(room.stage().find(route.icon));
+            }
+            room.play(route.when + "expect " + route.icon + " visible " +
+                      (spent ? "false" : "true") + "\n");
+        }
+    }
+}
+
+// As when a lock is solved before its clue was made: the clue's icon never appears, and
+// it may appear again only in a level started afresh.
+TEST(Icons, APuzzleSolvedBeforeItsClueWasMadeSpendsIt) {
+    ActionRoom room;
+    room.play("tap s05_safe\ntap s05_3safe\ntap s05_enter\ntap s05_back1\n");
+    room.play(kHintOpen + "tap s05_usepen\n" +
+              "expect s05_hint2 visible false\nexpect s05_hint visible false\n"
+              "expect s05_pen visible false\n");
+
+    Stage& stage = room.stage();
+    hideObjects(stage);
+    clearSelection(stage);
+    clearRoomVariables(stage);
+    room.play("tap s05_drawer\ntap s05_back1\n" + kHintOpen + "tap s05_usepen\n" +
+              "expect s05_hint2 visible true\n");
+}
+
+}  // namespace
+}  // namespace keyhole::test
