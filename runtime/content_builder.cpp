@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <set>
 
 namespace keyhole {
 
@@ -61,8 +62,35 @@ private:
         }
     }
 
+    // The package's objects with every child after its clip: a room's file, read before
+    // the shell's, places children in clips that the shell's files place.
+    std::vector<const AssetObject*> childrenAfterTheirClips() const {
+        std::vector<const AssetObject*> order;
+        std::vector<const AssetObject*> waiting;
+        for (const AssetObject& object : package_.objects) waiting.push_back(&object);
+        std::set<std::string, std::less<>> clips;
+        for (std::size_t before = 0; waiting.size() != before;) {
+            before = waiting.size();
+            std::vector<const AssetObject*> later;
+            for (const AssetObject* object : waiting) {
+                if (!object->parent.empty() && !clips.count(object->parent)) {
+                    later.push_back(object);
+                    continue;
+                }
+                if (object->placement.kind == ObjectKind::Clip) {
+                    clips.insert(object->placement.name);
+                }
+                order.push_back(object);
+            }
+            waiting = std::move(later);
+        }
+        order.insert(order.end(), waiting.begin(), waiting.end());  // no such clip: reported
+        return order;
+    }
+
     void placeObjects() {
-        for (const AssetObject& object : package_.objects) {
+        for (const AssetObject* next : childrenAfterTheirClips()) {
+            const AssetObject& object = *next;
             Placement placed = object.placement;
             const ObjectId id = static_cast<ObjectId>(content_->placements.size());
             const std::string where = placed.place.describe() + ": object " + placed.name + ": ";
@@ -70,8 +98,7 @@ private:
             if (!object.parent.empty()) {
                 auto clip = clipByName_.find(object.parent);
                 if (clip == clipByName_.end()) {
-                    errors_.push_back(where + "its clip " + object.parent +
-                                      " is not placed before it");
+                    errors_.push_back(where + "its clip " + object.parent + " is not placed");
                     continue;
                 }
                 placed.timeline = clip->second;

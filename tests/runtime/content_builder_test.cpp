@@ -41,6 +41,23 @@ clip-label w 2 z
     EXPECT_TRUE(mentions(errors, "label z: frame 2 already carries the label y"));
 }
 
+TEST(ContentBuilder, PlacesChildrenReadBeforeTheirClipsInThem) {
+    // One file's children in clips that a later file places, nested two deep.
+    const std::string assets = R"(
+stage frames=4
+object knob button in=dial on=2 at=0,0,5,5
+object dial clip in=panel on=1-3 at=0,0,10,10 frames=2
+object panel clip on=1-4 at=0,0,50,50 frames=3
+)";
+    const auto content = test::buildFixture(assets, test::genericModules());
+    ASSERT_TRUE(content);
+    auto placed = [&](const char* name) {
+        return content->placements[content->placementsNamed(name).at(0)];
+    };
+    EXPECT_EQ(placed("dial").timeline, placed("panel").ownTimeline);
+    EXPECT_EQ(placed("knob").timeline, placed("dial").ownTimeline);
+}
+
 TEST(ContentBuilder, ChecksScriptsAgainstActionsAndVariables) {
     static const ContentModule module{
         .name = "room 99",
