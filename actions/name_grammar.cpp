@@ -44,6 +44,10 @@ std::string fullSet(std::string_view base) {
     return join(base, "s", "");
 }
 
+int pieceNumber(std::string_view name, std::string_view kind) {
+    return digitAt(name, 4 + kind.size());
+}
+
 std::string possession(std::string_view item, std::string_view room) {
     return join(item, "_pos_", room);
 }

@@ -20,6 +20,9 @@ std::string_view setBase(std::string_view name);        // "s18_getbat1" -> "bat
 std::string_view setPiece(std::string_view name);       // "s18_getbat1" -> "1"
 std::string setPart(std::string_view base, std::string_view part);  // "bat", "1" -> "bat1"
 std::string fullSet(std::string_view base);                         // "bat" -> "bats"
+// The one-digit number that follows a puzzle piece's kind, -1 when there is none:
+// ("s19_lock3", "lock") -> 3, ("s15_rom1", "rom") -> 1, ("s19_no7", "no") -> 7.
+int pieceNumber(std::string_view name, std::string_view kind);
 
 std::string possession(std::string_view item, std::string_view room);  // ring_pos_01
 std::string selection(std::string_view item, std::string_view room);   // ring_foc_01

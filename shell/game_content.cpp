@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "actions/modules.h"
+#include "puzzles/modules.h"
 #include "rooms/rooms.h"
 #include "runtime/content_builder.h"
 #include "shell/modules.h"
@@ -17,6 +18,7 @@ std::vector<const ContentModule*> gameModules() {
         &inventoryModule(),  &closeUpModule(),   &itemsModule(),  &shellVariablesModule(),
         &bootModule(),       &soundModule(),
     };
+    for (const ContentModule* puzzle : puzzles::puzzleModules()) modules.push_back(puzzle);
     for (const ContentModule* room : roomModules()) modules.push_back(room);
     return modules;
 }

@@ -1,0 +1,99 @@
+#include "puzzles/check.h"
+
+#include <charconv>
+
+#include "actions/name_grammar.h"
+#include "actions/resets.h"
+
+namespace keyhole::puzzles {
+
+Solution::Solution(std::string_view text) {
+    entries_.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        entries_.push_back(text.substr(i, 1));
+    }
+}
+
+Solution::Solution(const std::vector<std::string>& items) {
+    entries_.reserve(items.size());
+    for (const std::string& item : items) {
+        entries_.emplace_back(item);
+    }
+}
+
+int digitOf(std::string_view entry) {
+    return entry.size() == 1 ? names::digitAt(entry, 0) : -1;
+}
+
+std::optional<double> numberOf(std::string_view entry) {
+    double value = 0;
+    auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+    if (error != std::errc{} || end != entry.data() + entry.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool runCheck(const Call& call, const Check& check) {
+    for (int k = 1; k <= check.solution.size(); ++k) {
+        if (!check.pieceMatches(k, check.solution.entry(k))) {
+            call.stage().play(check.failSound);
+            return false;
+        }
+    }
+    solve(call, check.success);
+    return true;
+}
+
+void solve(const Call& call, const Success& success) {
+    Stage& stage = call.stage();
+    const std::string_view room = names::room(call.name());
+    stage.setVar(names::solved(success.kind, room), true);
+    stage.play(success.sound);
+    if (success.clearsSelection) {
+        clearSelection(stage);
+    }
+    if (!success.spentItem.empty()) {
+        // The clue stays hidden even if something would show it again later.
+        const ObjectId icon = call.find(names::icon(room, success.spentItem));
+        if (icon != kNoObject) {
+            stage.object(icon).visible = false;
+            stage.spendIcon(icon);
+        }
+    }
+    stage.goToFrame(success.frame != 0 ? success.frame : stage.frame() + 1);
+}
+
+ObjectState* named(const Call& call, std::string_view name) {
+    const ObjectId id = call.find(name);
+    return id == kNoObject ? nullptr : &call.stage().object(id);
+}
+
+ObjectState* piece(const Call& call, std::string_view kind, int k) {
+    return named(call, names::piece(names::room(call.name()), kind, k));
+}
+
+ObjectState* tapped(const Call& call) {
+    if (call.self() == kNoObject) {
+        call.stage().defect("a puzzle piece's action was run without a tapped piece");
+        return nullptr;
+    }
+    return &call.stage().object(call.self());
+}
+
+int tappedNumber(const Call& call, std::string_view kind) {
+    const int number = names::pieceNumber(call.name(), kind);
+    if (number < 0) {
+        call.stage().defect("the " + std::string(kind) + " button \"" + std::string(call.name()) +
+                            "\" carries no number");
+    }
+    return number;
+}
+
+std::int64_t count(Stage& stage, std::string_view name) {
+    const Value value = stage.var(name);
+    const auto* number = std::get_if<std::int64_t>(&value);
+    return number ? *number : 0;
+}
+
+}  // namespace keyhole::puzzles

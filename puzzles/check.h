@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/stage.h"
+
+// What every puzzle check shares: a solution of one entry per piece, the comparison
+// that stops at the first wrong piece, and what a solved puzzle does.
+namespace keyhole::puzzles {
+
+// A solution as a scene script fixes it, piece 1 first: a text gives one entry per
+// character ("216"), a list one per item (["X", "I", "V"]).
+class Solution {
+  public:
+    explicit Solution(std::string_view text);
+    explicit Solution(const std::vector<std::string>& items);
+
+    int size() const { return static_cast<int>(entries_.size()); }
+    std::string_view entry(int k) const { return entries_[k - 1]; }  // k from 1
+
+  private:
+    std::vector<std::string_view> entries_;
+};
+
+// An entry as one digit ("3"), or -1.
+int digitOf(std::string_view entry);
+// An entry as a number ("-135"), or nothing.
+std::optional<double> numberOf(std::string_view entry);
+
+// What a solved puzzle does, in this order: it sets its solved flag "i" + kind + "_" +
+// NN, plays the sound, clears the selection, hides the spent clue's icon for good and
+// moves the stage.
+struct Success {
+    std::string_view kind;
+    std::string_view sound;
+    std::string_view spentItem;  // "" for none
+    int frame = 0;               // 0: advance one frame
+    bool clearsSelection = true;
+};
+
+struct Check {
+    Solution solution;
+    std::function<bool(int k, std::string_view entry)> pieceMatches;
+    Success success;
+    std::string_view failSound = "Closed";
+};
+
+// Compares piece k with entry k for k = 1 to the solution's length. At the first
+// difference only the failure sound plays; when every piece agrees the puzzle is
+// solved. Returns whether it was.
+bool runCheck(const Call& call, const Check& check);
+
+// The success of a puzzle of the tapped object's room.
+void solve(const Call& call, const Success& success);
+
+// The room's piece of that kind and number ("s12_col12"), or null when none stands.
+ObjectState* piece(const Call& call, std::string_view kind, int k);
+// Any object the puzzle addresses by name, or null when none stands.
+ObjectState* named(const Call& call, std::string_view name);
+// The tapped object, or null when the action was not run by a tap.
+ObjectState* tapped(const Call& call);
+// The number the tapped name carries after its kind ("s19_lock3": 3), or -1 when it
+// carries none, which is reported.
+int tappedNumber(const Call& call, std::string_view kind);
+
+// The number in an integer variable (a wheel's state, a sequence counter).
+std::int64_t count(Stage& stage, std::string_view name);
+
+}  // namespace keyhole::puzzles

@@ -1,0 +1,13 @@
+#include "puzzles/modules.h"
+
+namespace keyhole::puzzles {
+
+std::vector<const ContentModule*> puzzleModules() {
+    return {
+        &textLocksModule(),   &keypadModule(),        &symbolWheelsModule(),
+        &colourTilesModule(), &opacityPiecesModule(), &pointersModule(),
+        &slidersModule(),     &jigsawModule(),        &sequenceModule(),
+    };
+}
+
+}  // namespace keyhole::puzzles
