@@ -16,4 +16,12 @@ void hideIcon(Stage& stage, std::string_view icon) {
     }
 }
 
+void spendIcon(Stage& stage, std::string_view icon) {
+    const ObjectId id = stage.require(icon);
+    if (id != kNoObject) {
+        stage.object(id).visible = false;
+        stage.spendIcon(id);
+    }
+}
+
 }  // namespace keyhole

@@ -11,5 +11,7 @@ namespace keyhole {
 // lies over its slot beside the item that replaced it.
 void showIcon(Stage& stage, std::string_view icon);
 void hideIcon(Stage& stage, std::string_view icon);
+// Hides the icon of a clue that a solved puzzle used up, for the rest of the level.
+void spendIcon(Stage& stage, std::string_view icon);
 
 }  // namespace keyhole

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "actions/icons.h"
 #include "actions/name_grammar.h"
 #include "actions/resets.h"
 
@@ -53,14 +54,7 @@ void solve(const Call& call, const Success& success) {
     if (success.clearsSelection) {
         clearSelection(stage);
     }
-    if (!success.spentItem.empty()) {
-        // The clue stays hidden even if something would show it again later.
-        const ObjectId icon = call.find(names::icon(room, success.spentItem));
-        if (icon != kNoObject) {
-            stage.object(icon).visible = false;
-            stage.spendIcon(icon);
-        }
-    }
+    if (!success.spentItem.empty()) spendIcon(stage, names::icon(room, success.spentItem));
     stage.goToFrame(success.frame != 0 ? success.frame : stage.frame() + 1);
 }
 
