@@ -10,10 +10,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: keyhole --headless [--data-dir DIR] [--seed N] [SCRIPT]\n"
-    "  --headless      play without a window: commands from SCRIPT or standard input\n"
-    "  --data-dir DIR  keep saved progress in DIR\n"
-    "  --seed N        fix the random source\n";
+    "usage: keyhole --headless [--data-dir DIR] [--seed N] [--settings FILE] [--network]\n"
+    "               [SCRIPT]\n"
+    "  --headless       play without a window: commands from SCRIPT or standard input\n"
+    "  --data-dir DIR   keep saved progress in DIR\n"
+    "  --seed N         fix the random source\n"
+    "  --settings FILE  read the settings from FILE instead of DIR/settings.conf\n"
+    "  --network        reach the real network (the promotion page)\n";
 
 }  // namespace
 
@@ -35,6 +38,10 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--settings") {
+            options.settings = value();
+        } else if (arg == "--network") {
+            options.network = true;
         } else if (arg == "--seed") {
             const char* text = value();
             auto [end, ec] = std::from_chars(text, text + std::strlen(text), options.seed);

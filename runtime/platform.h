@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,38 @@ public:
     virtual bool write(std::string_view key, bool value) = 0;
 };
 
+// The promotion feed's four addresses, by the names of the feed's elements.
+struct PromotionFeed {
+    std::string mang1_img;
+    std::string mang2_img;
+    std::string mang1_link_and;
+    std::string mang2_link_and;
+};
+
+// What the network brings back for one request, handed to the stage on the game's thread.
+struct NetworkReply {
+    int request = 0;
+    // A probe: reachable; a fetch: arrived whole, in time and well formed.
+    bool ok = false;
+    PromotionFeed feed;                          // a feed fetch
+    std::shared_ptr<const std::string> picture;  // a picture fetch: its encoded bytes
+};
+
+// Reaches the network without ever making the game wait: every call returns at once and
+// the front end later hands each reply to Stage::deliver on the game's thread. Only http
+// and https addresses are ever fetched.
+class Network {
+public:
+    virtual ~Network() = default;
+    // Reports whether the address can be reached, then again whenever that changes,
+    // until the request is cancelled.
+    virtual void probe(int request, std::string_view url) = 0;
+    virtual void fetchFeed(int request, std::string_view url) = 0;
+    virtual void fetchPicture(int request, std::string_view url) = 0;
+    // Stops the request; a reply already on its way is ignored by the stage.
+    virtual void cancel(int request) = 0;
+};
+
 // What the game reports about itself, for drivers and tools that watch it.
 class StageObserver {
 public:
@@ -57,6 +90,7 @@ struct Services {
     Browser* browser = nullptr;
     PersistentStore* store = nullptr;
     StageObserver* observer = nullptr;
+    Network* network = nullptr;
 };
 
 }  // namespace keyhole

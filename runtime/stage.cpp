@@ -141,6 +141,11 @@ void Stage::drop(ObjectId id) {
         for (ObjectId child : own.standing[state.ownFrame - 1]) drop(child);
     }
     std::erase_if(timers_, [id](const Timer& timer) { return timer.owner == id; });
+    std::vector<int> owned;
+    for (const NetworkRequest& request : requests_) {
+        if (request.owner == id) owned.push_back(request.id);
+    }
+    for (int request : owned) cancelRequest(request);
     state = ObjectState{};
 }
 
@@ -318,6 +323,62 @@ int Stage::startTimer(ObjectId owner, int delayMs, int intervalMs, int ticks,
 
 void Stage::stopTimer(int id) {
     std::erase_if(timers_, [id](const Timer& timer) { return timer.id == id; });
+}
+
+// ---- Network -------------------------------------------------------------------------
+
+int Stage::request(RequestKind kind, ObjectId owner, std::string_view url,
+                   std::string_view action) {
+    if (!services_.network) return 0;
+    const auto index = content_->findAction(action);
+    if (!index) {
+        defect("network action " + std::string(action) + " is not defined");
+        return 0;
+    }
+    const int id = nextRequestId_++;
+    requests_.push_back({id, kind == RequestKind::Probe, *index, owner});
+    switch (kind) {
+        case RequestKind::Probe:
+            services_.network->probe(id, url);
+            break;
+        case RequestKind::Feed:
+            services_.network->fetchFeed(id, url);
+            break;
+        case RequestKind::Picture:
+            services_.network->fetchPicture(id, url);
+            break;
+    }
+    return id;
+}
+
+int Stage::probe(std::string_view url, std::string_view action) {
+    return request(RequestKind::Probe, kNoObject, url, action);
+}
+
+int Stage::fetchFeed(std::string_view url, std::string_view action) {
+    return request(RequestKind::Feed, kNoObject, url, action);
+}
+
+int Stage::fetchPicture(ObjectId owner, std::string_view url, std::string_view action) {
+    return request(RequestKind::Picture, owner, url, action);
+}
+
+void Stage::cancelRequest(int id) {
+    const auto erased =
+        std::erase_if(requests_, [id](const NetworkRequest& request) { return request.id == id; });
+    if (erased && services_.network) services_.network->cancel(id);
+}
+
+void Stage::deliver(const NetworkReply& reply) {
+    auto it = std::find_if(requests_.begin(), requests_.end(), [&](const NetworkRequest& request) {
+        return request.id == reply.request;
+    });
+    if (it == requests_.end()) return;
+    const NetworkRequest request = *it;
+    if (!request.lasting) requests_.erase(it);
+    reply_ = &reply;
+    runAction(request.action, request.owner, request.owner, {});
+    reply_ = nullptr;
 }
 
 // ---- Scripts and actions -------------------------------------------------------------

@@ -35,6 +35,8 @@ struct ObjectState {
     std::string text;
     int ownFrame = 1;  // clips only
     std::vector<Binding> bindings;
+    // A picture received at run time, drawn inside the object (its encoded bytes).
+    std::shared_ptr<const std::string> picture;
 
     double opacity() const { return opacitySteps / 256.0; }
     void setOpacity(double value);
@@ -57,6 +59,14 @@ struct Timer {
     int remaining = 1;   // ticks still to fire
     std::int32_t action = -1;
     ObjectId owner = kNoObject;  // dropped with its owner; kNoObject: the stage's own
+};
+
+// A network request the stage waits on; a probe lasts until it is cancelled.
+struct NetworkRequest {
+    int id = 0;
+    bool lasting = false;
+    std::int32_t action = -1;
+    ObjectId owner = kNoObject;  // cancelled with its owner; kNoObject: the stage's own
 };
 
 // The stage and everything the game holds: a plain copyable value (the services are
@@ -147,6 +157,17 @@ public:
     void stopTimer(int id);
     const std::vector<Timer>& timers() const { return timers_; }
 
+    // The network. Each request returns its id (0 without a network); its action runs
+    // when the platform delivers the reply, which the action reads through `reply()`.
+    int probe(std::string_view url, std::string_view action);
+    int fetchFeed(std::string_view url, std::string_view action);
+    int fetchPicture(ObjectId owner, std::string_view url, std::string_view action);
+    void cancelRequest(int id);
+    // A reply from the platform; one to a request no longer awaited is ignored.
+    void deliver(const NetworkReply& reply);
+    const NetworkReply* reply() const { return reply_; }
+    const std::vector<NetworkRequest>& requests() const { return requests_; }
+
     // A uniformly distributed number in [0, 1) from the game's own seeded source.
     double random();
 
@@ -162,6 +183,8 @@ private:
     void appendDrawList(const std::vector<ObjectId>& list, std::vector<ObjectId>& out) const;
     ObjectId findIn(std::string_view name, int timeline) const;
     int timelineOf(ObjectId scope) const;
+    enum class RequestKind : std::uint8_t { Probe, Feed, Picture };
+    int request(RequestKind kind, ObjectId owner, std::string_view url, std::string_view action);
 
     std::shared_ptr<const Content> content_;
     Services services_;
@@ -171,6 +194,9 @@ private:
     std::vector<ObjectId> spentIcons_;
     std::vector<Timer> timers_;
     int nextTimerId_ = 1;
+    std::vector<NetworkRequest> requests_;
+    int nextRequestId_ = 1;
+    const NetworkReply* reply_ = nullptr;  // while a reply's action runs
     std::int64_t now_ = 0;
     std::mt19937_64 random_;
     bool musicStarted_ = false;

@@ -1,19 +1,16 @@
 #include <cmath>
 
-#include "actions/name_grammar.h"
 #include "actions/overlay.h"
-#include "actions/resets.h"
 #include "runtime/stage.h"
 #include "shell/level_order.h"
 #include "shell/modules.h"
+#include "shell/progress.h"
 
 namespace keyhole {
 
 namespace {
 
 constexpr int kLoadingBarTicks = 166;  // the whole part of timer1 / 18
-
-std::string levelKey(int position) { return "level" + names::twoDigits(position); }
 
 double soundVolume(Stage& stage) { return std::get<double>(stage.var("soundVal")); }
 
@@ -28,18 +25,14 @@ void startUp(const Call& call) {
     stage.setVar("currentLevel", std::string{});
     stage.setVar("nxtGlobal", std::int64_t{0});
     stage.setVar("videoLink", std::string{});
-    hideObjects(stage);
-    clearSelection(stage);
-    clearRoomVariables(stage);
+    clearLevel(stage);
     stage.setVar("itut", false);
     for (int p = 1; p <= 20; ++p) {
-        stage.setVar("ilvl" + names::twoDigits(p), false);
-        if (p >= 2) stage.setVar("testLevel" + names::twoDigits(p), false);
+        stage.setVar(progressMarker(p), false);
+        if (p >= 2) stage.setVar(unlockedMarker(p), false);
     }
     if (stage.storeHasData()) {
-        for (int p = 2; p <= 20; ++p) {
-            stage.setVar("testLevel" + names::twoDigits(p), stage.storeGet(levelKey(p)));
-        }
+        for (int p = 2; p <= 20; ++p) stage.setVar(unlockedMarker(p), stage.storeGet(levelKey(p)));
         stage.setVar("isound", stage.storeGet("isnd"));
         stage.setVar("imusic", stage.storeGet("imsc"));
     }
@@ -85,7 +78,7 @@ void resume(const Call& call) {
             stage.goToLabel("tut");
             return;
         }
-        if (stage.flag("ilvl" + names::twoDigits(p))) {
+        if (stage.flag(progressMarker(p))) {
             stage.goToLabel(kLvlOrder[p - 1]);
             return;
         }

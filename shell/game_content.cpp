@@ -17,6 +17,8 @@ std::vector<const ContentModule*> gameModules() {
         &navigationModule(), &scriptOpsModule(), &resetsModule(), &containersModule(),
         &inventoryModule(),  &closeUpModule(),   &itemsModule(),  &shellVariablesModule(),
         &bootModule(),       &soundModule(),
+        &progressionModule(), &levelSelectModule(), &screensModule(),
+        &promotionModule(), &tutorialModule(),
     };
     for (const ContentModule* puzzle : puzzles::puzzleModules()) modules.push_back(puzzle);
     for (const ContentModule* room : roomModules()) modules.push_back(room);
@@ -31,15 +33,28 @@ GameLoad loadGame(const std::filesystem::path& assetDirectory) {
     return {std::move(built.content), std::move(built.errors)};
 }
 
-std::filesystem::path defaultAssetDirectory() {
-    if (const char* env = std::getenv("KEYHOLE_ASSETS"); env && *env) return env;
+namespace {
+
+// The folder of that name beside an installed game, or "" when the game is not installed.
+std::filesystem::path installedFolder(const char* name) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = exe.parent_path().parent_path() / "share" / "keyhole" / "assets";
-        if (std::filesystem::is_directory(installed, ec)) return installed;
-    }
+    if (ec) return {};
+    auto installed = exe.parent_path().parent_path() / "share" / "keyhole" / name;
+    return std::filesystem::is_directory(installed, ec) ? installed : std::filesystem::path{};
+}
+
+}  // namespace
+
+std::filesystem::path defaultAssetDirectory() {
+    if (const char* env = std::getenv("KEYHOLE_ASSETS"); env && *env) return env;
+    if (auto installed = installedFolder("assets"); !installed.empty()) return installed;
     return KEYHOLE_SOURCE_ASSETS;
+}
+
+std::filesystem::path defaultWalkthroughDirectory() {
+    if (auto installed = installedFolder("walkthroughs"); !installed.empty()) return installed;
+    return KEYHOLE_BUILD_WALKTHROUGHS;
 }
 
 }  // namespace keyhole

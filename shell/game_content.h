@@ -24,4 +24,8 @@ GameLoad loadGame(const std::filesystem::path& assetDirectory);
 // (<prefix>/share/keyhole/assets), else the source tree the game was built from.
 std::filesystem::path defaultAssetDirectory();
 
+// Where the walkthrough pages are: beside an installed game
+// (<prefix>/share/keyhole/walkthroughs), else the build tree that generated them.
+std::filesystem::path defaultWalkthroughDirectory();
+
 }  // namespace keyhole

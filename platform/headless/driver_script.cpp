@@ -154,6 +154,7 @@ DriverScript::Status DriverScript::fail(Status status, int number, const std::st
 DriverScript::Status DriverScript::runLine(const std::string& line, int number) {
     const std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return kOk;
+    if (pending_) pending_(0);
     const std::vector<std::string> words = splitWords(line);
     const std::string& command = words[0];
     const std::size_t n = words.size();
@@ -188,6 +189,7 @@ DriverScript::Status DriverScript::runLine(const std::string& line, int number) 
             return fail(kMalformed, number, "wait takes a number of milliseconds");
         }
         stage_.advanceTime(static_cast<std::int64_t>(ms));
+        if (pending_) pending_(static_cast<std::int64_t>(ms));
     } else if (command == "background" && n == 1) {
         stage_.focusLost();
     } else if (command == "foreground" && n == 1) {

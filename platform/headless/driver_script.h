@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -20,6 +22,10 @@ public:
     DriverScript(Stage& stage, std::ostream& out, std::ostream& err)
         : stage_(stage), out_(out), err_(err) {}
 
+    // Hands the platform's pending events to the stage: called with 0 before each line
+    // and with the time of each `wait`, for which it may wait for more in real time.
+    void setPending(std::function<void(std::int64_t ms)> pending) { pending_ = std::move(pending); }
+
     // Runs one line; blank lines and lines starting with '#' do nothing.
     Status runLine(const std::string& line, int number);
     // Runs every line until the end or the first failure; returns the exit status.
@@ -31,6 +37,7 @@ private:
     Stage& stage_;
     std::ostream& out_;
     std::ostream& err_;
+    std::function<void(std::int64_t)> pending_;
 };
 
 // Finds the object a script line names. `shownOnly`: only objects that are shown.

@@ -3,10 +3,12 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/curl_network.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
 #include "shell/game_content.h"
+#include "shell/settings.h"
 
 namespace keyhole {
 
@@ -31,11 +33,25 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     if (!store.loadProblem().empty()) {
         err << store.loadProblem() << "; starting with no saved progress\n";
     }
+    const std::filesystem::path settingsFile =
+        options.settings.empty() ? options.dataDir / "settings.conf" : options.settings;
+    const SettingsLoad settings = loadSettings(settingsFile);
+    for (const std::string& error : settings.errors) err << error << '\n';
+    if (!settings.errors.empty()) err << settingsFile.string() << ": using the default settings\n";
+    std::unique_ptr<CurlNetwork> network;
+    if (options.network) network = std::make_unique<CurlNetwork>();
     EventPrinter printer(out);
-    Stage stage(game.content, {&printer, &printer, &store, &printer}, options.seed);
+    Stage stage(game.content, {&printer, &printer, &store, &printer, network.get()}, options.seed);
+    applySettings(stage, settings.settings);
     stage.launch();
     out.flush();
-    return DriverScript(stage, out, err).runAll(*commands);
+    DriverScript driver(stage, out, err);
+    if (network) {
+        driver.setPending([&](std::int64_t ms) {
+            network->deliverReplies(stage, std::chrono::milliseconds(ms));
+        });
+    }
+    return driver.runAll(*commands);
 }
 
 }  // namespace keyhole

@@ -1,0 +1,40 @@
+#include "platform/promotion_feed.h"
+
+#include <pugixml.hpp>
+
+namespace keyhole {
+
+namespace {
+
+std::optional<std::string> elementText(const pugi::xml_node& root, const char* name) {
+    const pugi::xml_node element = root.child(name);
+    if (!element) return std::nullopt;
+    std::string_view text = element.text().get();
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::string{};
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return std::string(text);
+}
+
+}  // namespace
+
+std::optional<PromotionFeed> parsePromotionFeed(std::string_view document) {
+    pugi::xml_document xml;
+    if (!xml.load_buffer(document.data(), document.size())) return std::nullopt;
+    const pugi::xml_node root = xml.document_element();
+    auto img1 = elementText(root, "mang1_img");
+    auto img2 = elementText(root, "mang2_img");
+    auto link1 = elementText(root, "mang1_link_and");
+    auto link2 = elementText(root, "mang2_link_and");
+    if (!img1 || !img2 || !link1 || !link2) return std::nullopt;
+    return PromotionFeed{std::move(*img1), std::move(*img2), std::move(*link1), std::move(*link2)};
+}
+
+bool looksLikePicture(std::string_view bytes) {
+    const bool webp =
+        bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
+    return bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.starts_with("\xFF\xD8\xFF") ||
+           bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a") || webp;
+}
+
+}  // namespace keyhole

@@ -1,0 +1,103 @@
+#include "shell/modules.h"
+#include "shell/progress.h"
+#include "shell/web_address.h"
+
+// The promotion page: two other games from an online feed. The network's reports come
+// back as events on the game's thread, and each one changes the page only while the
+// page is still shown.
+namespace keyhole {
+
+namespace {
+
+bool onPromotionPage(const Stage& stage) {
+    return stage.frameLabel() == "more";
+}
+
+// Starts a probe of the network, replacing any earlier one as monitor2.
+void startProbe(const Call& call) {
+    Stage& stage = call.stage();
+    stage.cancelRequest(static_cast<int>(std::get<std::int64_t>(stage.var("monitor2"))));
+    const int probe = stage.probe(textOf(stage, "probeAddress"), "checkHTTP2");
+    stage.setVar("monitor2", std::int64_t{probe});
+}
+
+void mainClass(Stage& stage) {
+    if (onPromotionPage(stage)) stage.fetchFeed(textOf(stage, "xmlFile"), "showXML");
+}
+
+void checkHTTP2(const Call& call) {
+    Stage& stage = call.stage();
+    const NetworkReply* reply = stage.reply();
+    if (!reply || !reply->ok || !onPromotionPage(stage)) return;
+    if (const auto bind = stage.content().findAction("bindEndGames")) {
+        stage.runAction(*bind, kNoObject, kNoObject, {});
+    }
+    mainClass(stage);
+    stage.cancelRequest(reply->request);
+    stage.setVar("monitor2", std::int64_t{0});
+}
+
+// The feed is outside input: one that names anything but web addresses changes nothing.
+bool trustworthy(const PromotionFeed& feed) {
+    return isWebAddress(feed.mang1_img) && isWebAddress(feed.mang2_img) &&
+           isWebAddress(feed.mang1_link_and) && isWebAddress(feed.mang2_link_and);
+}
+
+void showXML(const Call& call) {
+    Stage& stage = call.stage();
+    const NetworkReply* reply = stage.reply();
+    if (!reply || !reply->ok || !onPromotionPage(stage) || !trustworthy(reply->feed)) return;
+    stage.setVar("xml_mang1_link_and", reply->feed.mang1_link_and);
+    stage.setVar("xml_mang2_link_and", reply->feed.mang2_link_and);
+    const ObjectId first = stage.require("endGame1");
+    const ObjectId second = stage.require("endGame2");
+    if (first != kNoObject) stage.fetchPicture(first, reply->feed.mang1_img, "showPicture");
+    if (second != kNoObject) stage.fetchPicture(second, reply->feed.mang2_img, "showPicture");
+}
+
+// A picture has loaded into the holder of the image it is shown in.
+void showPicture(const Call& call) {
+    Stage& stage = call.stage();
+    const NetworkReply* reply = stage.reply();
+    if (!reply || !reply->ok || !onPromotionPage(stage) || call.self() == kNoObject) return;
+    stage.object(call.self()).picture = reply->picture;
+}
+
+void openLink(Stage& stage, std::string_view variable) {
+    const std::string link = textOf(stage, variable);
+    if (!link.empty()) openPage(stage, link);
+}
+
+void endGame1(const Call& call) {
+    openLink(call.stage(), "xml_mang1_link_and");
+}
+void endGame2(const Call& call) {
+    openLink(call.stage(), "xml_mang2_link_and");
+}
+
+}  // namespace
+
+const ContentModule& promotionModule() {
+    static const ContentModule module{
+        .name = "promotion",
+        .actions =
+            {
+                {"startProbe", startProbe, ""},
+                {"checkHTTP2", checkHTTP2, ""},
+                {"showXML", showXML, ""},
+                {"showPicture", showPicture, ""},
+                {"endGame1_fnc", endGame1, ""},
+                {"endGame2_fnc", endGame2, ""},
+            },
+        .handlers = {{"bindEndGames",
+                      {press("endGame1", "endGame1_fnc"), press("endGame2", "endGame2_fnc")}}},
+        .frames = {{8,
+                    {
+                        tap("backmm2_btn", "GoToLa_fnc", {"options", "Btn"}),
+                        run("startProbe"),
+                    }}},
+    };
+    return module;
+}
+
+}  // namespace keyhole

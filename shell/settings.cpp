@@ -1,0 +1,171 @@
+#include "shell/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "actions/name_grammar.h"
+#include "shell/game_content.h"
+#include "shell/progress.h"
+#include "shell/web_address.h"
+
+namespace keyhole {
+
+namespace {
+
+enum class SettingKind : std::uint8_t {
+    WebAddress,   // an http or https address
+    PageAddress,  // the same, or a file: address
+    Id,           // joined to the video page address
+};
+
+struct SettingDef {
+    std::string key;
+    std::string variable;
+    SettingKind kind;
+    std::string fallback;
+};
+
+const std::vector<SettingDef>& definitions() {
+    static const std::vector<SettingDef> defs = [] {
+        std::vector<SettingDef> out = {
+            {"store_page", "rate_link", SettingKind::WebAddress,
+             "https://keyhole.example.com/store"},
+            {"promotion_feed", "xmlFile", SettingKind::WebAddress,
+             "https://keyhole.example.com/promotion.xml"},
+            {"reachability_probe", "probeAddress", SettingKind::WebAddress, "https://example.com/"},
+            {"video_page", "videoPage", SettingKind::PageAddress,
+             folderAddress(defaultWalkthroughDirectory())},
+        };
+        for (int p = 1; p <= 20; ++p) {
+            out.push_back({"video" + names::twoDigits(p), videoIdName(p), SettingKind::Id,
+                           walkthroughPageName(p)});
+        }
+        return out;
+    }();
+    return defs;
+}
+
+std::string_view trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+bool isIdCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("-_.~?=&%+/#:").find(c) != std::string_view::npos;
+}
+
+// Why the value does not fit its setting, or "" when it does.
+std::string problemWith(const SettingDef& def, std::string_view value) {
+    switch (def.kind) {
+        case SettingKind::WebAddress:
+            return isWebAddress(value) ? "" : "is not an http or https address";
+        case SettingKind::PageAddress:
+            return isWebAddress(value) || isFileAddress(value)
+                       ? ""
+                       : "is not an http, https or file: address";
+        case SettingKind::Id:
+            return !value.empty() && std::all_of(value.begin(), value.end(), isIdCharacter)
+                       ? ""
+                       : "must be letters, digits and - _ . ~ ? = & % + / # : only";
+    }
+    return "";
+}
+
+}  // namespace
+
+Settings defaultSettings() {
+    Settings settings;
+    for (const SettingDef& def : definitions()) settings.values[def.key] = def.fallback;
+    return settings;
+}
+
+SettingsLoad parseSettings(std::string_view text, const std::string& fileName) {
+    SettingsLoad load{defaultSettings(), {}};
+    std::map<std::string, std::string, std::less<>> given;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string_view content = trim(line);
+        if (content.empty() || content.front() == '#') continue;
+        auto fail = [&](const std::string& what) {
+            load.errors.push_back(fileName + ":" + std::to_string(number) + ": " + what);
+        };
+        const std::size_t equals = content.find('=');
+        if (equals == std::string_view::npos) {
+            fail("expected 'key = value'");
+            continue;
+        }
+        const std::string key(trim(content.substr(0, equals)));
+        const std::string_view value = trim(content.substr(equals + 1));
+        const auto def = std::find_if(definitions().begin(), definitions().end(),
+                                      [&](const SettingDef& d) { return d.key == key; });
+        if (def == definitions().end()) {
+            fail("unknown setting '" + key + "'");
+        } else if (given.count(key)) {
+            fail("'" + key + "' is given twice");
+        } else if (const std::string problem = problemWith(*def, value); !problem.empty()) {
+            fail(key + ": '" + std::string(value) + "' " + problem);
+        } else {
+            given[key] = std::string(value);
+        }
+    }
+    if (load.errors.empty()) {
+        for (auto& [key, value] : given) load.settings.values[key] = std::move(value);
+    }
+    return load;
+}
+
+SettingsLoad loadSettings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {defaultSettings(), {}};
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return {defaultSettings(), {file.string() + ": cannot be read"}};
+    return parseSettings(text.str(), file.string());
+}
+
+std::vector<std::string> settingVariables() {
+    std::vector<std::string> out;
+    for (const SettingDef& def : definitions()) out.push_back(def.variable);
+    return out;
+}
+
+void applySettings(Stage& stage, const Settings& settings) {
+    for (const SettingDef& def : definitions()) {
+        const auto it = settings.values.find(def.key);
+        stage.setVar(def.variable, it == settings.values.end() ? def.fallback : it->second);
+    }
+}
+
+std::string walkthroughPageName(int position) {
+    return names::twoDigits(position) + ".html";
+}
+
+std::string folderAddress(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(folder, ec).lexically_normal().string();
+    if (path.empty() || path.back() != '/') path += '/';
+    std::string out = "file://";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::string_view("/-_.~").find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
+}  // namespace keyhole

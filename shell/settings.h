@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/stage.h"
+
+namespace keyhole {
+
+// The game's settings: the store page, the promotion feed, the reachability probe, the
+// walkthrough video page and the twenty video ids, by their keys in a settings file.
+struct Settings {
+    std::map<std::string, std::string, std::less<>> values;
+};
+
+// Every key with its default: the walkthrough pages installed with the game, one per
+// play position, so that the walkthroughs work without a network.
+Settings defaultSettings();
+
+struct SettingsLoad {
+    Settings settings;
+    std::vector<std::string> errors;  // "file:line: what is wrong"; the defaults are kept
+};
+
+// Reads `key = value` lines ('#' starts a comment line); a key not given keeps its
+// default. A missing file gives the defaults; a broken one gives its errors and the
+// defaults.
+SettingsLoad loadSettings(const std::filesystem::path& file);
+SettingsLoad parseSettings(std::string_view text, const std::string& fileName);
+
+// The stage's variables that hold the settings, and putting the settings into them.
+std::vector<std::string> settingVariables();
+void applySettings(Stage& stage, const Settings& settings);
+
+// The file name of the walkthrough page of a play position: "04.html".
+std::string walkthroughPageName(int position);
+
+// A file: address for a folder, ending in '/', with the bytes an address cannot hold as
+// they are written as %XX.
+std::string folderAddress(const std::filesystem::path& folder);
+
+}  // namespace keyhole

@@ -1,0 +1,94 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/game_content.h"
+
+namespace keyhole {
+namespace {
+
+TEST(SettingsTest, TheDefaultsOpenTheWalkthroughPagesInstalledWithTheGame) {
+    const Settings settings = defaultSettings();
+    const std::string page = settings.values.at("video_page");
+    EXPECT_EQ(page, folderAddress(defaultWalkthroughDirectory()));
+    ASSERT_EQ(page.rfind("file:///", 0), 0u) << page;
+    for (int p = 1; p <= 20; ++p) {
+        const std::string id =
+            settings.values.at(p < 10 ? "video0" + std::to_string(p) : "video" + std::to_string(p));
+        EXPECT_EQ(id, walkthroughPageName(p));
+        EXPECT_TRUE(std::filesystem::exists(defaultWalkthroughDirectory() / id)) << id;
+    }
+    EXPECT_EQ(settings.values.size(), 24u);
+    EXPECT_TRUE(parseSettings("", "empty.conf").errors.empty());
+    EXPECT_EQ(parseSettings("# nothing but a comment\n\n", "empty.conf").settings.values,
+              settings.values);
+}
+
+TEST(SettingsTest, AFileReplacesTheSettingsItGivesAndKeepsTheOthers) {
+    const SettingsLoad load = parseSettings(
+        "# the store and one video\n"
+        "  store_page = https://store.example.org/app?id=keyhole  \n"
+        "video_page=https://videos.example.org/watch?v=\n"
+        "video07 = abc-DEF_7\n",
+        "keyhole.conf");
+    ASSERT_TRUE(load.errors.empty()) << load.errors.front();
+    EXPECT_EQ(load.settings.values.at("store_page"), "https://store.example.org/app?id=keyhole");
+    EXPECT_EQ(load.settings.values.at("video_page"), "https://videos.example.org/watch?v=");
+    EXPECT_EQ(load.settings.values.at("video07"), "abc-DEF_7");
+    EXPECT_EQ(load.settings.values.at("video08"), "08.html");
+    EXPECT_EQ(load.settings.values.at("promotion_feed"),
+              defaultSettings().values.at("promotion_feed"));
+}
+
+TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
+    const struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"store_page https://a.example\n", "bad.conf:1: expected 'key = value'"},
+        {"video09 = fine\n\nvideo21 = x\n", "bad.conf:3: unknown setting 'video21'"},
+        {"video01 = a\nvideo01 = b\n", "bad.conf:2: 'video01' is given twice"},
+        {"promotion_feed = file:///etc/passwd\n",
+         "bad.conf:1: promotion_feed: 'file:///etc/passwd' is not an http or https address"},
+        {"store_page = javascript:alert(1)\n", "bad.conf:1: store_page: 'javascript:alert(1)'"},
+        {"reachability_probe = https://\n", "bad.conf:1: reachability_probe: 'https://'"},
+        {"video_page = ftp://videos.example/\n", "bad.conf:1: video_page: 'ftp://videos.example/'"},
+        {"video03 = two words\n", "bad.conf:1: video03: 'two words'"},
+        {"video04 =\n", "bad.conf:1: video04: ''"},
+    };
+    for (const Case& c : cases) {
+        const SettingsLoad load = parseSettings(c.text, "bad.conf");
+        ASSERT_EQ(load.errors.size(), 1u) << c.text;
+        EXPECT_EQ(load.errors.front().rfind(c.error, 0), 0u) << load.errors.front();
+        EXPECT_EQ(load.settings.values, defaultSettings().values) << c.text;
+    }
+}
+
+TEST(SettingsTest, AMissingFileMeansTheDefaults) {
+    const auto dir = std::filesystem::temp_directory_path() / "keyhole-settings-test";
+    std::filesystem::remove_all(dir);
+    const SettingsLoad missing = loadSettings(dir / "settings.conf");
+    EXPECT_TRUE(missing.errors.empty());
+    EXPECT_EQ(missing.settings.values, defaultSettings().values);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.conf") << "video02 = second\nnonsense\n";
+    const SettingsLoad broken = loadSettings(dir / "settings.conf");
+    ASSERT_EQ(broken.errors.size(), 1u);
+    EXPECT_EQ(broken.errors.front(),
+              (dir / "settings.conf").string() + ":2: expected 'key = value'");
+    EXPECT_EQ(broken.settings.values.at("video02"), "02.html");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SettingsTest, AFolderAddressEscapesWhatAnAddressCannotHold) {
+    EXPECT_EQ(folderAddress("/opt/key hole/walk#throughs"),
+              "file:///opt/key%20hole/walk%23throughs/");
+    EXPECT_EQ(folderAddress("/usr/share/keyhole/walkthroughs/"),
+              "file:///usr/share/keyhole/walkthroughs/");
+}
+
+}  // namespace
+}  // namespace keyhole
