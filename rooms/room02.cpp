@@ -9,7 +9,8 @@ namespace keyhole {
 
 namespace {
 
-// The pencil lies in a coat pocket and is taken without leaving the hanger's views.
+// The pencil is taken in place from the coat's pocket; coming back to the hanger shows
+// neither its picture nor a hotspot where it was.
 Step hidePencilOnceTaken(const char* object) {
     return runOn(object, "setVisible", {when("!pencil_pos_02")});
 }
