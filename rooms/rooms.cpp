@@ -4,7 +4,9 @@ namespace keyhole {
 
 std::vector<const ContentModule*> roomModules() {
     return {
+        &room01(),
         &room02(),
+        &room11(),
     };
 }
 

@@ -3,19 +3,19 @@
 namespace keyhole {
 
 std::optional<std::int32_t> Content::findAction(std::string_view name) const {
-    auto it = actionByName_.find(std::string(name));
+    auto it = actionByName_.find(name);
     if (it == actionByName_.end()) return std::nullopt;
     return it->second;
 }
 
 const SoundDecl* Content::findSound(std::string_view name) const {
-    auto it = soundByName_.find(std::string(name));
+    auto it = soundByName_.find(name);
     return it == soundByName_.end() ? nullptr : &sounds[it->second];
 }
 
 const std::vector<ObjectId>& Content::placementsNamed(std::string_view name) const {
     static const std::vector<ObjectId> kNone;
-    auto it = placementsByName_.find(std::string(name));
+    auto it = placementsByName_.find(name);
     return it == placementsByName_.end() ? kNone : it->second;
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/name_map.h"
 #include "runtime/script.h"
 #include "runtime/variable_store.h"
 
@@ -64,7 +65,7 @@ struct Timeline {
     ObjectId owner = kNoObject;   // the clip that plays it
     int frameCount = 0;
     std::vector<std::string> labels;  // per frame (index frame - 1), "" for none
-    std::unordered_map<std::string, int> frameOfLabel;
+    NameMap<int> frameOfLabel;
     std::vector<Script> scripts;      // per frame
     std::vector<bool> scripted;       // per frame: a scene script is given
     std::vector<std::vector<ObjectId>> standing;  // per frame, in drawing order
@@ -155,9 +156,9 @@ public:
     void index();
 
 private:
-    std::unordered_map<std::string, std::int32_t> actionByName_;
-    std::unordered_map<std::string, std::size_t> soundByName_;
-    std::unordered_map<std::string, std::vector<ObjectId>> placementsByName_;
+    NameMap<std::int32_t> actionByName_;
+    NameMap<std::size_t> soundByName_;
+    NameMap<std::vector<ObjectId>> placementsByName_;
 };
 
 }  // namespace keyhole

@@ -17,6 +17,13 @@ int opacityToSteps(double opacity) {
     return static_cast<int>(std::clamp(steps, 0.0, 256.0));
 }
 
+void ObjectState::reset() {
+    std::vector<Binding> keep = std::move(bindings);
+    keep.clear();
+    *this = ObjectState{};
+    bindings = std::move(keep);
+}
+
 void ObjectState::setOpacity(double value) { opacitySteps = opacityToSteps(value); }
 void ObjectState::setRotation(double degrees) { rotation = foldRotation(degrees); }
 
@@ -38,7 +45,7 @@ std::string_view Stage::frameLabel() const {
 
 int Stage::frameOfLabel(std::string_view label) const {
     const auto& map = content_->stage().frameOfLabel;
-    auto it = map.find(std::string(label));
+    auto it = map.find(label);
     return it == map.end() ? 0 : it->second;
 }
 
@@ -66,7 +73,7 @@ void Stage::clipGoTo(ObjectId clip, int ownFrame) {
 bool Stage::clipGoToLabel(ObjectId clip, std::string_view label) {
     if (!standing(clip) || placement(clip).kind != ObjectKind::Clip) return false;
     const Timeline& timeline = content_->timelines[placement(clip).ownTimeline];
-    auto it = timeline.frameOfLabel.find(std::string(label));
+    auto it = timeline.frameOfLabel.find(label);
     if (it == timeline.frameOfLabel.end()) {
         defect("clip " + placement(clip).name + " has no frame labelled \"" + std::string(label) +
                "\"");
@@ -115,7 +122,7 @@ void Stage::move(int timelineIndex, ObjectId owner, int target) {
 void Stage::create(ObjectId id) {
     const Placement& placed = placement(id);
     ObjectState& state = objects_[id];
-    state = ObjectState{};
+    state.reset();  // keeps the bindings' storage from the object's last life
     state.standing = true;
     state.visible = placed.visible;
     state.tappable = placed.tappable;
@@ -140,13 +147,17 @@ void Stage::drop(ObjectId id) {
         const Timeline& own = content_->timelines[placed.ownTimeline];
         for (ObjectId child : own.standing[state.ownFrame - 1]) drop(child);
     }
-    std::erase_if(timers_, [id](const Timer& timer) { return timer.owner == id; });
-    std::vector<int> owned;
-    for (const NetworkRequest& request : requests_) {
-        if (request.owner == id) owned.push_back(request.id);
+    if (!timers_.empty()) {
+        std::erase_if(timers_, [id](const Timer& timer) { return timer.owner == id; });
     }
-    for (int request : owned) cancelRequest(request);
-    state = ObjectState{};
+    if (!requests_.empty()) {
+        std::vector<int> owned;
+        for (const NetworkRequest& request : requests_) {
+            if (request.owner == id) owned.push_back(request.id);
+        }
+        for (int request : owned) cancelRequest(request);
+    }
+    state.reset();
 }
 
 // ---- Objects -------------------------------------------------------------------------

@@ -39,6 +39,7 @@ struct ObjectState {
     std::shared_ptr<const std::string> picture;
 
     double opacity() const { return opacitySteps / 256.0; }
+    void reset();  // back to a dropped object
     void setOpacity(double value);
     void setRotation(double degrees);
     void setTint(std::uint32_t colour) {

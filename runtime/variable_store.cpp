@@ -29,7 +29,7 @@ std::optional<std::string> VariableSchema::declare(VariableDecl decl) {
 }
 
 std::optional<std::size_t> VariableSchema::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return std::nullopt;
     return it->second;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/name_map.h"
 #include "runtime/value.h"
 
 namespace keyhole {
@@ -42,7 +43,7 @@ public:
 
 private:
     std::vector<VariableDecl> decls_;
-    std::unordered_map<std::string, std::size_t> byName_;
+    NameMap<std::size_t> byName_;
     std::vector<std::size_t> roomFlags_;
     std::vector<std::size_t> selectionFlags_;
 };

@@ -1,0 +1,79 @@
+// Room 11, the back yard: the level played first. Two halves of a bolt cutter are found
+// and joined in the close-up, the cutter frees the door key strapped to the bike and the
+// key opens the door.
+#include "actions/close_up.h"
+#include "actions/navigation.h"
+#include "rooms/room_table.h"
+#include "rooms/rooms.h"
+
+namespace keyhole {
+
+namespace {
+
+// The overview binds its hotspots, then does the duties of a level's entry frame.
+FrameScript entry(int frame, std::vector<Step> steps) {
+    for (Step& duty : entryDuties()) steps.push_back(std::move(duty));
+    return {frame, std::move(steps)};
+}
+
+// Every view but the overview has the same back button up to frame 340.
+FrameScript view(int frame, std::vector<Step> steps) {
+    steps.push_back(tap("s11_back1", "f11_back1"));
+    return {frame, std::move(steps)};
+}
+
+RoomTable room11Table() {
+    return {
+        .number = "11",
+        .items =
+            {
+                {.name = "cutter1", .slot = 1, .taken = true},
+                {.name = "cutter2", .slot = 2, .tap = IconAction::SelectAndExamine, .taken = true},
+                {.name = "cutter", .slot = 2, .spent = true},
+                {.name = "key2", .slot = 3, .taken = true, .spent = true},
+            },
+        .handlers =
+            {
+                backHandler("f11_back1", 340),
+                {"f11_usecutter1",
+                 {run("combineItems", {"cutter1", "cutter2", "cutter", "Blade"})}},
+            },
+        .frames =
+            {
+                entry(340,
+                      {
+                          tap("s11_bench", "GoToNo_fnc", {341, ""}),
+                          tap("s11_tree", "GoToCo1_fnc", {when("cutter2_pos_11"), 344, 345, ""}),
+                          tap("s11_bike", "GoToCo2_fnc",
+                              {when("cutter_test_11"), when("key2_pos_11"), 346, 347, 348, ""}),
+                          tap("s11_door", "GoToNo_fnc", {349, ""}),
+                      }),
+                view(341, {tap("s11_paper1", "GoToCo1_fnc",
+                               {when("cutter1_pos_11"), 342, 343, "Move1"})}),
+                view(342, {tap("s11_paper2", "GoToNo_fnc", {341, "Click"}),
+                           tap("s11_getcutter1", "getItem_fnc")}),
+                view(343, {tap("s11_paper2", "GoToNo_fnc", {341, "Click"})}),
+                view(344, {tap("s11_getcutter2", "getItem_fnc")}),
+                view(345, {}),
+                view(346, {tap("s11_usecutter", "useItem_fnc", {"Blade"})}),
+                view(347, {tap("s11_getkey2", "getItem_fnc")}),
+                view(348, {}),
+                view(349, {tap("s11_opendoor", "openDoor_fnc1")}),
+                view(350, {tap("s11_endlevel", "endLevel_fnc")}),
+            },
+        .clipFrames =
+            {
+                closeUpFrame(62, {tap("s11_usecutter1", "f11_usecutter1")}),
+                closeUpFrame(63, {}),
+            },
+    };
+}
+
+}  // namespace
+
+const ContentModule& room11() {
+    static const ContentModule module = makeRoomModule(room11Table());
+    return module;
+}
+
+}  // namespace keyhole
