@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_main.h"
 #include "support/fixture.h"
+#include "support/game_test.h"
 
 namespace keyhole {
 namespace {
@@ -68,45 +66,36 @@ TEST(Room02, CluesShowTheSolutionsTheLocksCheck) {
 }
 
 // The sounds a player hears in the room, from its overview on.
-class Room02Sounds : public ::testing::Test {
-  protected:
-    Room02Sounds() {
-        data_ = std::filesystem::temp_directory_path() /
-                ("keyhole-room02-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        std::ofstream(data_ / "myStuff") << "keyhole-store 1\nlevel02=true\nlevel03=true\nend\n";
+class Room02Sounds : public test::GameTest {
+protected:
+    void SetUp() override {
+        toMenu(test::shippedContent(), {{"level02", true}, {"level03", true}});
+        tap("play_btn");
+        tap("selectlvl_btn3");
+        ASSERT_EQ(stage_->frame(), 55);
+        events();
     }
-    ~Room02Sounds() override { std::filesystem::remove_all(data_); }
 
-    // Plays the lines from the room's overview and returns the sounds they make.
-    std::vector<std::string> soundsOf(const std::vector<std::string>& lines) {
-        std::string script =
-            "wait 3000\ntap play_btn\ntap selectlvl_btn3\nexpect frame 55\necho @\n";
-        for (const std::string& line : lines) script += line + "\n";
-        HeadlessOptions options;
-        options.assets = KEYHOLE_TEST_ASSETS;
-        options.dataDir = data_;
-        std::istringstream in(script);
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(runHeadless(options, in, out, err), 0) << err.str() << out.str();
-        std::istringstream events(out.str());
+    // The sounds of the taps, in order.
+    std::vector<std::string> soundsOf(const std::string& taps) {
+        std::istringstream in(taps);
+        for (std::string name; in >> name;) tap(name);
         std::vector<std::string> sounds;
-        bool inRoom = false;
-        for (std::string event; std::getline(events, event);) {
-            if (event == "@") inRoom = true;
-            if (inRoom && event.rfind("sound ", 0) == 0) sounds.push_back(event.substr(6));
+        for (const std::string& event : events()) {
+            if (event.rfind("sound ", 0) == 0) sounds.push_back(event.substr(6));
         }
         return sounds;
     }
-
-    std::filesystem::path data_;
 };
 
-std::vector<std::string> repeat(const std::string& line, int times) {
-    return std::vector<std::string>(times, line);
+std::string times(int count, const std::string& name) {
+    std::string taps;
+    for (int k = 0; k < count; ++k) taps += name + " ";
+    return taps;
+}
+
+std::vector<std::string> heard(int count, const std::string& sound) {
+    return std::vector<std::string>(count, sound);
 }
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
@@ -115,109 +104,69 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
     return out;
 }
 
-const std::vector<std::string> kTakeNoteAndPencil = {
-    "tap s02_table",  "tap s02_book1",     "tap s02_gethint", "tap s02_back1",
-    "tap s02_hanger", "tap s02_getpencil", "tap s02_back1",
-};
-const std::vector<std::string> kOpenWardrobe = joined({
-    {"tap s02_wardrobe", "tap s02_1wd"},
-    repeat("tap s02_lock1", 6),
-    {"tap s02_lock2"},
-    repeat("tap s02_lock3", 3),
-    {"tap s02_enter1"},
-});
+// Taps that lead from the overview to a state, to be joined.
+namespace path {
+const std::string noteAndPencil =
+    "s02_table s02_book1 s02_gethint s02_back1 s02_hanger s02_getpencil s02_back1 ";
+const std::string wardrobeOpen = "s02_wardrobe s02_1wd " + times(6, "s02_lock1") + "s02_lock2 " +
+                                 times(3, "s02_lock3") + "s02_enter1 ";
+const std::string drawerOpen = "s02_mirror s02_1drwr " + times(13, "s02_char1") +
+                               times(11, "s02_char3") + times(9, "s02_char4") + "s02_enter2 ";
+const std::string safeOpen =
+    "s02_safe s02_1safe " + times(2, "s02_ang1") + times(6, "s02_ang3") + "s02_enter3 ";
+}  // namespace path
 
 TEST_F(Room02Sounds, MovingThingsAsideAndTakingThem) {
-    EXPECT_EQ(soundsOf({"tap s02_table", "tap s02_book1", "tap s02_gethint", "tap s02_book2",
-                        "tap s02_back1", "tap s02_hanger", "tap s02_getpencil", "tap s02_shoes1",
-                        "tap s02_getsd2", "tap s02_shoes2", "tap s02_back1", "tap s02_bed",
-                        "tap s02_pillow1", "tap s02_getsd1", "tap s02_pillow2"}),
+    EXPECT_EQ(soundsOf("s02_table s02_book1 s02_gethint s02_book2 s02_back1 s02_hanger "
+                       "s02_getpencil s02_shoes1 s02_getsd2 s02_shoes2 s02_back1 s02_bed "
+                       "s02_pillow1 s02_getsd1 s02_pillow2"),
               (std::vector<std::string>{"Move1", "Getitem", "Click", "Getitem", "Move1", "Getitem",
                                         "Click", "Getitem"}));
 }
 
 TEST_F(Room02Sounds, CombiningInTheCloseUps) {
-    EXPECT_EQ(soundsOf(joined({kTakeNoteAndPencil,
-                               {"tap s02_hint", "tap s02_pencil", "tap examine_mc/s02_usepencil",
-                                "tap examine_mc/close1_btn", "tap s02_hint2",
-                                "tap examine_mc/close1_btn", "tap s02_mirror", "tap s02_1drwr"},
-                               repeat("tap s02_char1", 13),
-                               repeat("tap s02_char3", 11),
-                               repeat("tap s02_char4", 9),
-                               {"tap s02_enter2", "tap s02_getcube", "tap s02_cube",
-                                "tap examine_mc/s02_usecube"}})),
+    EXPECT_EQ(soundsOf(path::noteAndPencil +
+                       "s02_hint s02_pencil examine_mc/s02_usepencil examine_mc/close1_btn "
+                       "s02_hint2 examine_mc/close1_btn " +
+                       path::drawerOpen + "s02_getcube s02_cube examine_mc/s02_usecube"),
               joined({{"Move1", "Getitem", "Getitem", "Scratch"},
-                      repeat("Lock", 33),
+                      heard(33, "Lock"),
                       {"Opendrwr", "Getitem", "Click"}}));
 }
 
 TEST_F(Room02Sounds, TheLocksAndTheirContainers) {
     EXPECT_EQ(
-        soundsOf(joined(
-            {{"tap s02_wardrobe", "tap s02_1wd", "tap s02_enter1", "tap close1_btn",
-              "tap s02_back1"},
-             kOpenWardrobe,
-             {"tap s02_clothes1", "tap s02_getkey1", "tap s02_clothes2", "tap s02_xwd",
-              "tap s02_1wd",      "tap s02_back1",   "tap s02_mirror",   "tap s02_1drwr",
-              "tap s02_enter2",   "tap s02_back1",   "tap s02_safe",     "tap s02_1safe",
-              "tap s02_ang1",     "tap s02_enter3",  "tap s02_back1",    "tap s02_bed",
-              "tap s02_1closet",  "tap s02_key1",    "tap s02_1closet",  "tap s02_xcloset"}})),
+        soundsOf("s02_wardrobe s02_1wd s02_enter1 close1_btn s02_back1 " + path::wardrobeOpen +
+                 "s02_clothes1 s02_getkey1 s02_clothes2 s02_xwd s02_1wd s02_back1 "
+                 "s02_mirror s02_1drwr s02_enter2 s02_back1 s02_safe s02_1safe s02_ang1 "
+                 "s02_enter3 s02_back1 s02_bed s02_1closet s02_key1 s02_1closet "
+                 "s02_xcloset"),
         joined({{"Closed"},
-                repeat("Click", 10),
+                heard(10, "Click"),
                 {"Openwd", "Getitem", "Closesafe", "Closewd", "Openwd", "Beepreset", "Tick",
                  "Closed", "Closed", "Opencloset", "Closecloset"}}));
 }
 
 TEST_F(Room02Sounds, ThePictureAndTheTablet) {
-    const std::vector<std::string> screwdriver = {
-        "tap s02_hanger",
-        "tap s02_shoes1",
-        "tap s02_getsd2",
-        "tap s02_back1",
-        "tap s02_bed",
-        "tap s02_pillow1",
-        "tap s02_getsd1",
-        "tap s02_sd1",
-        "tap s02_sd2",
-        "tap examine_mc/s02_usesd2",
-        "tap examine_mc/close1_btn",
-    };
-    const std::vector<std::string> tablet = joined({
-        {"tap s02_back1"},
-        kOpenWardrobe,
-        {"tap s02_clothes1", "tap s02_getkey1", "tap s02_back1", "tap s02_bed", "tap s02_key1",
-         "tap s02_1closet", "tap s02_getipad"},
-    });
-    const std::vector<std::string> picture = {
-        "tap s02_closetl",
-        "tap s02_pic1",
-        "tap s02_sd",
-        "tap s02_usesd",
-        "tap s02_openpic",
-        "tap s02_getcard",
-        "tap s02_xpic",
-        "tap s02_ipad",
-        "tap s02_card",
-        "tap examine_mc/s02_usecard",
-        "tap examine_mc/close1_btn",
-        "tap s02_ipad2",
-    };
-    EXPECT_EQ(soundsOf(joined({screwdriver, tablet, picture})),
-              joined({{"Move1", "Getitem", "Getitem", "Tick"},
-                      repeat("Click", 10),
-                      {"Openwd", "Getitem", "Opencloset", "Getitem", "Move1", "Tick", "Click",
-                       "Getitem", "Closebox", "Click", "Lap1", "Lap1"}}));
+    EXPECT_EQ(
+        soundsOf("s02_hanger s02_shoes1 s02_getsd2 s02_back1 s02_bed s02_pillow1 s02_getsd1 "
+                 "s02_sd1 s02_sd2 examine_mc/s02_usesd2 examine_mc/close1_btn s02_back1 " +
+                 path::wardrobeOpen +
+                 "s02_clothes1 s02_getkey1 s02_back1 s02_bed s02_key1 s02_1closet s02_getipad "
+                 "s02_closetl s02_pic1 s02_sd s02_usesd s02_openpic s02_getcard s02_xpic "
+                 "s02_ipad s02_card examine_mc/s02_usecard examine_mc/close1_btn s02_ipad2"),
+        joined({{"Move1", "Getitem", "Getitem", "Tick"},
+                heard(10, "Click"),
+                {"Openwd", "Getitem", "Opencloset", "Getitem", "Move1", "Tick", "Click", "Getitem",
+                 "Closebox", "Click", "Lap1", "Lap1"}}));
 }
 
 TEST_F(Room02Sounds, TheSafeAndTheDoor) {
-    EXPECT_EQ(soundsOf(joined({{"tap s02_safe", "tap s02_1safe"},
-                               repeat("tap s02_ang1", 2),
-                               repeat("tap s02_ang3", 6),
-                               {"tap s02_enter3", "tap s02_getkey2", "tap s02_xsafe",
-                                "tap s02_1safe", "tap s02_back1", "tap s02_door",
-                                "tap s02_opendoor", "tap s02_key2", "tap s02_opendoor"}})),
-              joined({repeat("Tick", 8),
-                      {"Opensafe", "Getitem", "Closesafe", "Opensafe", "Closed", "Opendoor"}}));
+    EXPECT_EQ(
+        soundsOf(path::safeOpen + "s02_getkey2 s02_xsafe s02_1safe s02_back1 s02_door s02_opendoor "
+                                  "s02_key2 s02_opendoor"),
+        joined({heard(8, "Tick"),
+                {"Opensafe", "Getitem", "Closesafe", "Opensafe", "Closed", "Opendoor"}}));
 }
 
 }  // namespace
