@@ -5,6 +5,7 @@ namespace keyhole {
 std::vector<const ContentModule*> roomModules() {
     return {
         &room01(),
+        &room02(),
         &room11(),
     };
 }
