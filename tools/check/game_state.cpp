@@ -60,11 +60,11 @@ bool sameBindings(const std::vector<Binding>& a, const std::vector<Binding>& b) 
                       });
 }
 
-std::vector<ObjectId> spentIcons(const Stage& stage) {
+// Icons stand on every frame, so the standing objects include every spent one.
+std::vector<ObjectId> spentIcons(const Stage& stage, const std::vector<ObjectId>& standing) {
     std::vector<ObjectId> spent;
-    for (const IconDecl& icon : stage.content().icons) {
-        const ObjectId id = stage.find(icon.name);
-        if (id != kNoObject && stage.iconSpent(id)) spent.push_back(id);
+    for (ObjectId id : standing) {
+        if (stage.iconSpent(id)) spent.push_back(id);
     }
     return spent;
 }
@@ -81,11 +81,10 @@ bool sameObjectState(const ObjectState& a, const ObjectState& b) {
 std::uint64_t stateKey(const Stage& stage) {
     Hasher hash;
     hash.add(static_cast<std::uint64_t>(stage.frame()));
-    const auto count = static_cast<ObjectId>(stage.content().placements.size());
-    for (ObjectId id = 0; id < count; ++id) {
+    const std::vector<ObjectId> standing = stage.drawList();
+    for (ObjectId id : standing) {
         const ObjectState& state = stage.object(id);
-        if (!state.standing) continue;
-        hash.add(static_cast<std::uint64_t>(id));
+        hash.add(static_cast<std::uint64_t>(id) << 1 | std::uint64_t{stage.iconSpent(id)});
         hash.add(static_cast<std::uint64_t>(state.visible) | std::uint64_t{state.tappable} << 1 |
                  std::uint64_t{state.tinted} << 2 |
                  static_cast<std::uint64_t>(state.opacitySteps) << 8 |
@@ -103,7 +102,6 @@ std::uint64_t stateKey(const Stage& stage) {
     }
     const VariableStore& vars = stage.vars();
     for (std::size_t i = 0; i < vars.schema().size(); ++i) addValue(hash, vars.get(i));
-    for (ObjectId id : spentIcons(stage)) hash.add(static_cast<std::uint64_t>(id) + 1);
     return hash.value();
 }
 
@@ -112,7 +110,7 @@ StateCodec::StateCodec(int frames) : bases_(static_cast<std::size_t>(frames) + 1
 StateSnapshot StateCodec::encode(const Stage& stage) {
     StateSnapshot snapshot;
     snapshot.frame = stage.frame();
-    snapshot.spentIcons = spentIcons(stage);
+    snapshot.spentIcons = spentIcons(stage, stage.drawList());
     std::atomic<const Stage*>& slot = bases_.at(static_cast<std::size_t>(stage.frame()));
     const Stage* found = slot.load(std::memory_order_acquire);
     if (!found) {
@@ -142,14 +140,25 @@ StateSnapshot StateCodec::encode(const Stage& stage) {
 }
 
 Stage StateCodec::decode(const StateSnapshot& snapshot, Services services) const {
-    Stage stage =
+    std::optional<Stage> stage;
+    decodeInto(snapshot, services, stage);
+    return std::move(*stage);
+}
+
+void StateCodec::decodeInto(const StateSnapshot& snapshot, Services services,
+                            std::optional<Stage>& stage) const {
+    const Stage& base =
         *bases_.at(static_cast<std::size_t>(snapshot.frame)).load(std::memory_order_acquire);
-    stage.setServices(services);
-    for (const auto& [id, state] : snapshot.objects) stage.object(id) = state;
-    for (const auto& [index, value] : snapshot.variables) stage.vars().set(index, value);
-    stage.clearSpentIcons();
-    for (ObjectId id : snapshot.spentIcons) stage.spendIcon(id);
-    return stage;
+    if (stage) {
+        *stage = base;
+    } else {
+        stage.emplace(base);
+    }
+    stage->setServices(services);
+    for (const auto& [id, state] : snapshot.objects) stage->object(id) = state;
+    for (const auto& [index, value] : snapshot.variables) stage->vars().set(index, value);
+    stage->clearSpentIcons();
+    for (ObjectId id : snapshot.spentIcons) stage->spendIcon(id);
 }
 
 }  // namespace keyhole::check

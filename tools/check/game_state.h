@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     StateSnapshot encode(const Stage& stage);
     // The stage of the snapshot, with the given devices.
     Stage decode(const StateSnapshot& snapshot, Services services) const;
+    // The same into a stage kept for reuse, whose storage the copy reuses.
+    void decodeInto(const StateSnapshot& snapshot, Services services,
+                    std::optional<Stage>& stage) const;
 
 private:
     std::mutex creating_;

@@ -42,6 +42,8 @@ public:
           room_(room),
           options_(options),
           player_(std::string(room.number)) {
+        if (options_.threads == 0)
+            options_.threads = std::max(1u, std::thread::hardware_concurrency());
         result_.room = std::string(room.number);
     }
 
@@ -86,7 +88,7 @@ private:
         while (!layer.empty()) {
             std::vector<Expansion> expansions(layer.size());
             forEach(layer.size(),
-                    [&](std::size_t i, DefectLog& log) { expansions[i] = expand(layer[i], log); });
+                    [&](std::size_t i, Workspace& space) { expansions[i] = expand(layer[i], space); });
             std::vector<Pending> next;
             for (std::size_t i = 0; i < layer.size(); ++i) merge(layer[i], expansions[i], next);
             layer = std::move(next);
@@ -134,8 +136,8 @@ private:
         const std::size_t threads = std::min<std::size_t>(options_.threads, (count + 63) / 64);
         std::atomic<std::size_t> cursor{0};
         auto worker = [&] {
-            DefectLog log;
-            for (std::size_t i = cursor++; i < count; i = cursor++) work(i, log);
+            Workspace space;
+            for (std::size_t i = cursor++; i < count; i = cursor++) work(i, space);
         };
         std::vector<std::thread> pool;
         for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
@@ -143,15 +145,30 @@ private:
         for (std::thread& thread : pool) thread.join();
     }
 
-    Expansion expand(const Pending& pending, DefectLog& log) {
+    // What one thread keeps between expansions: its defect log and two stages whose
+    // storage each copy reuses.
+    struct Workspace {
+        DefectLog log;
+        std::optional<Stage> stage;
+        std::optional<Stage> next;
+    };
+
+    Expansion expand(const Pending& pending, Workspace& space) {
         Expansion out;
-        const Stage stage = codec_.decode(pending.snapshot, Services{.observer = &log});
+        DefectLog& log = space.log;
+        codec_.decodeInto(pending.snapshot, Services{.observer = &log}, space.stage);
+        const Stage& stage = *space.stage;
         const std::uint64_t own = states_[pending.id].key;
         std::vector<ObjectId> covered;
         const std::vector<Move> moves = player_.moves(stage, &out.exit, &covered);
         noteCovered(stage, covered, out);
         for (const Move& move : moves) {
-            Stage next = stage;
+            if (space.next) {
+                *space.next = stage;
+            } else {
+                space.next.emplace(stage);
+            }
+            Stage& next = *space.next;
             log.defects.clear();
             const MoveOutcome outcome = player_.apply(next, move);
             const std::string where =

@@ -14,7 +14,7 @@ namespace keyhole::check {
 struct SolverOptions {
     std::size_t maxStates = 1'500'000;  // bounds memory; the search stops growing there
     std::uint64_t seed = 1;
-    std::size_t threads = 8;  // expand each layer of states on this many threads
+    std::size_t threads = 0;  // expand each layer on this many threads; 0: one per core
 };
 
 struct LevelSolution {
