@@ -1,5 +1,6 @@
 #include "tools/check/binding_checks.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -154,34 +155,53 @@ private:
         return timeline > 0 && content_.timelines[timeline].frameOfLabel.count(label) > 0;
     }
 
+    // A name missing on some of the frames where the binding runs is reported once, with
+    // those frames, however many of the span's frames bind it.
     void checkComposed(const Step& step, const Where& where, const std::vector<int>& runFrames,
                        std::string_view self) {
         const std::vector<int> frames = where.onStage() ? runFrames : std::vector<int>{0};
+        const bool overlay =
+            !where.onStage() && content_.timelines[where.timeline].name == "examine_mc";
+        std::map<std::string, std::vector<int>> missing;  // what is missing, on which frames
         for (int frame : frames) {
-            const bool overlay =
-                !where.onStage() && content_.timelines[where.timeline].name == "examine_mc";
             for (const NameNeed& need :
                  composedNames({self, step, frame, overlay ? where.frame : 0})) {
                 if (exists(need, where, frame)) continue;
-                std::string text = place(where) + ": " + describeStep(step, self) + ": ";
+                std::string what;
                 if (need.kind == NameNeed::Kind::Frame) {
-                    text += "moves to frame " + std::to_string(need.frame) +
-                            ", which has no scene script";
+                    what = "moves to frame " + std::to_string(need.frame) +
+                           ", which has no scene script";
                 } else if (need.kind == NameNeed::Kind::OverlayFrame) {
-                    text += "moves the close-up on to its frame " + std::to_string(need.frame) +
-                            ", which has no script";
+                    what = "moves the close-up on to its frame " + std::to_string(need.frame) +
+                           ", which has no script";
                 } else if (need.kind == NameNeed::Kind::Object) {
-                    text += "object " + need.name + " does not stand on " +
-                            (where.onStage() ? "frame " + std::to_string(frame) : place(where));
+                    what = "object " + need.name + " does not stand on ";
                 } else {
-                    text += std::string(describe(need.kind)) + " " + need.name + " does not exist";
+                    what = std::string(describe(need.kind)) + " " + need.name + " does not exist";
                 }
-                if (where.onStage() && frame != where.frame) {
-                    text += " (bound on frame " + std::to_string(where.frame) +
-                            ", it keeps its binding on frame " + std::to_string(frame) + ")";
-                }
-                problem(where.part, std::move(text));
+                auto& on = missing[what];
+                if (std::find(on.begin(), on.end(), frame) == on.end()) on.push_back(frame);
             }
+        }
+        const std::string prefix = describeStep(step, self) + ": ";
+        for (const auto& [what, on] : missing) {
+            std::string text = what;
+            if (what.rfind("object ", 0) == 0) {
+                if (!where.onStage()) {
+                    text += place(where);
+                } else {
+                    text += on.size() == 1 ? "frame " : "frames ";
+                    for (std::size_t k = 0; k < on.size(); ++k) {
+                        text += (k ? ", " : "") + std::to_string(on[k]);
+                    }
+                    if (on.size() > 1 || on.front() != where.frame) {
+                        text += ", where it keeps its binding";
+                    }
+                }
+            }
+            // One line however many frames of the span bind the same step.
+            if (!reportedNeeds_.insert(prefix + text).second) continue;
+            problem(where.part, place(where) + ": " + prefix + text);
         }
     }
 
@@ -259,6 +279,7 @@ private:
     const Content& content_;
     Findings& findings_;
     std::set<std::string> reported_;
+    std::set<std::string> reportedNeeds_;
 };
 
 }  // namespace
