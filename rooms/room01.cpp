@@ -10,11 +10,6 @@ namespace keyhole {
 namespace {
 
 // The overview's own steps, followed by the duties of a level's entry frame.
-Script withEntryDuties(Script steps) {
-    for (Step& step : entryDuties()) steps.push_back(std::move(step));
-    return steps;
-}
-
 RoomTable room01Table() {
     const Arg boxColours =
         list({"colViolet", "colGreen", "colBlack", "colCyan", "colOrange", "colRed"});
@@ -51,7 +46,7 @@ RoomTable room01Table() {
             },
         .frames =
             {
-                {20, withEntryDuties({
+                {20, {
                          runOn("s01_mskscope", "setVisible", {when("scope2_test_01")}),
                          tap("s01_statues", "GoToNo_fnc", {21, ""}),
                          tap("s01_tiger", "GoToNo_fnc", {37, ""}),
@@ -61,7 +56,7 @@ RoomTable room01Table() {
                          tap("s01_plants", "GoToNo_fnc", {51, ""}),
                          tap("s01_door", "GoToNo_fnc", {52, ""}),
                          tap("s01_telescope", "GoToCo1_fnc", {when("scope2_test_01"), 48, 49, ""}),
-                     })},
+                     }},
                 {21,
                  {
                      tap("s01_back1", "f01_back1"),

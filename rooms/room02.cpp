@@ -22,7 +22,6 @@ RoomTable table() {
         tap("s02_mirror", "GoToNo_fnc", {77, ""}),   tap("s02_safe", "GoToNo_fnc", {81, ""}),
         tap("s02_door", "GoToNo_fnc", {85, ""}),
     };
-    for (Step& duty : entryDuties()) overview.push_back(std::move(duty));
 
     const Step back1 = tap("s02_back1", "f02_back1");
     const Step back2 = tap("s02_back2", "f02_back2");

@@ -10,12 +10,6 @@ namespace keyhole {
 
 namespace {
 
-// The overview binds its hotspots, then does the duties of a level's entry frame.
-FrameScript entry(int frame, std::vector<Step> steps) {
-    for (Step& duty : entryDuties()) steps.push_back(std::move(duty));
-    return {frame, std::move(steps)};
-}
-
 // Every view but the overview has the same back button up to frame 340.
 FrameScript view(int frame, std::vector<Step> steps) {
     steps.push_back(tap("s11_back1", "f11_back1"));
@@ -40,14 +34,14 @@ RoomTable room11Table() {
             },
         .frames =
             {
-                entry(340,
-                      {
-                          tap("s11_bench", "GoToNo_fnc", {341, ""}),
-                          tap("s11_tree", "GoToCo1_fnc", {when("cutter2_pos_11"), 344, 345, ""}),
-                          tap("s11_bike", "GoToCo2_fnc",
-                              {when("cutter_test_11"), when("key2_pos_11"), 346, 347, 348, ""}),
-                          tap("s11_door", "GoToNo_fnc", {349, ""}),
-                      }),
+                {340,
+                 {
+                     tap("s11_bench", "GoToNo_fnc", {341, ""}),
+                     tap("s11_tree", "GoToCo1_fnc", {when("cutter2_pos_11"), 344, 345, ""}),
+                     tap("s11_bike", "GoToCo2_fnc",
+                         {when("cutter_test_11"), when("key2_pos_11"), 346, 347, 348, ""}),
+                     tap("s11_door", "GoToNo_fnc", {349, ""}),
+                 }},
                 view(341, {tap("s11_paper1", "GoToCo1_fnc",
                                {when("cutter1_pos_11"), 342, 343, "Move1"})}),
                 view(342, {tap("s11_paper2", "GoToNo_fnc", {341, "Click"}),

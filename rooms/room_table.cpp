@@ -1,8 +1,30 @@
 #include "rooms/room_table.h"
 
+#include <charconv>
+
 #include "actions/name_grammar.h"
+#include "rooms/room_frames.h"
 
 namespace keyhole {
+
+namespace {
+
+// The level duties end the script of the room's entry frame.
+void appendEntryDuties(const std::string& room, std::vector<FrameScript>& frames) {
+    int number = 0;
+    std::from_chars(room.data(), room.data() + room.size(), number);
+    if (number < 1 || number > static_cast<int>(kRoomFrames.size())) return;
+    const int entryFrame = kRoomFrames[number - 1].entry;
+    for (FrameScript& frame : frames) {
+        if (frame.frame != entryFrame) continue;
+        for (Step duty : {tap("menu_btn", "gotomm_fnc"), run("resetLevels_fnc"),
+                          run("setCurrentLevel"), run("setLevel_fnc")}) {
+            frame.steps.push_back(std::move(duty));
+        }
+    }
+}
+
+}  // namespace
 
 ContentModule makeRoomModule(const RoomTable& room) {
     ContentModule module;
@@ -25,17 +47,10 @@ ContentModule makeRoomModule(const RoomTable& room) {
     module.handlers = room.handlers;
     module.actions = room.devices;
     module.frames = room.frames;
+    appendEntryDuties(room.number, module.frames);
     module.clipFrames = room.clipFrames;
     return module;
 }
 
-std::vector<Step> entryDuties() {
-    return {
-        tap("menu_btn", "gotomm_fnc"),
-        run("resetLevels_fnc"),
-        run("setCurrentLevel"),
-        run("setLevel_fnc"),
-    };
-}
 
 }  // namespace keyhole

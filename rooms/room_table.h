@@ -20,7 +20,9 @@ struct RoomItem {
 };
 
 // A room as its file states it: its items, its variables, its handlers and the scripts
-// of its frames and close-ups. `makeRoomModule` turns it into a content module.
+// of its frames and close-ups. `makeRoomModule` turns it into a content module and ends
+// the script of the room's entry frame with the level duties (the menu button, the level
+// reset, the level's label and number).
 struct RoomTable {
     std::string number;                    // "01"
     std::vector<RoomItem> items;
@@ -35,8 +37,5 @@ struct RoomTable {
 
 ContentModule makeRoomModule(const RoomTable& room);
 
-// The duties at the end of every room's entry frame: the menu button, the level reset,
-// the level's label and number.
-std::vector<Step> entryDuties();
 
 }  // namespace keyhole

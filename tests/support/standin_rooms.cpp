@@ -23,10 +23,8 @@ std::vector<ContentModule> standInModules() {
         RoomTable table;
         table.number = names::twoDigits(room);
         table.otherFlags = {standInFlag(room)};
-        Script entry = {tap("standin_walk", "GoToNo_fnc", {frames.exit, ""})};
-        for (Step& step : entryDuties()) entry.push_back(std::move(step));
         table.frames = {
-            {frames.entry, std::move(entry)},
+            {frames.entry, {tap("standin_walk", "GoToNo_fnc", {frames.exit, ""})}},
             {frames.exit,
              {tap("standin_exit", "endLevel_fnc"),
               tap("standin_back", "GoToNo_fnc", {frames.entry, ""})}},
