@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "rooms/room_frames.h"
+
 namespace keyhole::check {
 
 // What each room's own description gives: its frames, its per-room booleans by family,
@@ -25,19 +27,27 @@ struct RoomReference {
     int closeUps() const { return closeUpFirst == 0 ? 0 : closeUpLast - closeUpFirst + 1; }
 };
 
+// A room's row: its frames are the room's own, the rest its figures.
+constexpr RoomReference row(std::string_view number, int taken, int selected, int spent, int solved,
+                            int icons, int closeUpFirst, int closeUpLast) {
+    const RoomFrames frames = kRoomFrames[(number[0] - '0') * 10 + (number[1] - '0') - 1];
+    return {number, frames.entry, frames.exit, taken,        selected,
+            spent,  solved,       icons,       closeUpFirst, closeUpLast};
+}
+
 // In room order. Room 07 declares 23 booleans (8 / 10 / 2 / 3) where the summary of all
 // rooms gives it 25 (8 / 11 / 3 / 3); the room's own figure is the one kept here.
 inline constexpr std::array<RoomReference, 20> kRooms = {{
-    {"01", 20, 53, 6, 8, 3, 3, 8, 2, 5},       {"02", 55, 86, 9, 12, 3, 3, 12, 6, 13},
-    {"03", 90, 116, 7, 9, 2, 3, 9, 14, 20},    {"04", 120, 156, 8, 10, 4, 3, 10, 21, 25},
-    {"05", 160, 191, 8, 10, 2, 3, 10, 26, 33}, {"06", 195, 217, 4, 6, 2, 4, 6, 34, 37},
-    {"07", 220, 252, 8, 10, 2, 3, 10, 38, 43}, {"08", 255, 289, 10, 14, 5, 2, 14, 44, 50},
-    {"09", 290, 312, 6, 11, 2, 1, 11, 51, 59}, {"10", 315, 339, 5, 5, 3, 4, 5, 60, 61},
-    {"11", 340, 350, 3, 4, 2, 0, 4, 62, 63},   {"12", 353, 384, 8, 9, 3, 3, 9, 64, 67},
-    {"13", 385, 420, 8, 11, 3, 4, 11, 68, 73}, {"14", 423, 443, 5, 5, 3, 2, 5, 74, 75},
-    {"15", 445, 465, 4, 4, 2, 3, 4, 76, 76},   {"16", 468, 497, 7, 9, 3, 2, 9, 77, 80},
-    {"17", 500, 530, 7, 9, 5, 3, 9, 81, 84},   {"18", 533, 564, 8, 10, 5, 1, 10, 85, 89},
-    {"19", 565, 593, 9, 12, 2, 3, 12, 90, 95}, {"20", 595, 622, 4, 4, 5, 2, 4, 0, 0},
+    row("01", 6, 8, 3, 3, 8, 2, 5),     row("02", 9, 12, 3, 3, 12, 6, 13),
+    row("03", 7, 9, 2, 3, 9, 14, 20),   row("04", 8, 10, 4, 3, 10, 21, 25),
+    row("05", 8, 10, 2, 3, 10, 26, 33), row("06", 4, 6, 2, 4, 6, 34, 37),
+    row("07", 8, 10, 2, 3, 10, 38, 43), row("08", 10, 14, 5, 2, 14, 44, 50),
+    row("09", 6, 11, 2, 1, 11, 51, 59), row("10", 5, 5, 3, 4, 5, 60, 61),
+    row("11", 3, 4, 2, 0, 4, 62, 63),   row("12", 8, 9, 3, 3, 9, 64, 67),
+    row("13", 8, 11, 3, 4, 11, 68, 73), row("14", 5, 5, 3, 2, 5, 74, 75),
+    row("15", 4, 4, 2, 3, 4, 76, 76),   row("16", 7, 9, 3, 2, 9, 77, 80),
+    row("17", 7, 9, 5, 3, 9, 81, 84),   row("18", 8, 10, 5, 1, 10, 85, 89),
+    row("19", 9, 12, 2, 3, 12, 90, 95), row("20", 4, 4, 5, 2, 4, 0, 0),
 }};
 
 // The totals of the whole game, checked once all twenty rooms are shipped.

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "actions/close_up.h"
-#include "rooms/room_table.h"
 #include "support/fixture.h"
 
 namespace keyhole::check {
@@ -171,11 +170,15 @@ object s01_endlevel button on=22 at=550,100,100,100 layer=10
 )";
 
 const ContentModule& itemRoom() {
-    static const ContentModule module = makeRoomModule({
-        .number = "01",
-        .items = {{.name = "pen", .slot = 1, .taken = true},
-                  {.name = "note", .slot = 2, .tap = IconAction::SelectAndExamine, .taken = true},
-                  {.name = "note2", .slot = 2, .spent = true}},
+    static const ContentModule module{
+        .name = "room 01",
+        .variables = {{"pen_pos_01", VarType::Bool, VarGroup::RoomFlag},
+                      {"pen_foc_01", VarType::Bool, VarGroup::RoomFlag},
+                      {"note_pos_01", VarType::Bool, VarGroup::RoomFlag},
+                      {"note_foc_01", VarType::Bool, VarGroup::RoomFlag},
+                      {"note2_foc_01", VarType::Bool, VarGroup::RoomFlag},
+                      {"note2_test_01", VarType::Bool, VarGroup::RoomFlag}},
+        .icons = {{"s01_pen", 1}, {"s01_note", 2, IconAction::SelectAndExamine}, {"s01_note2", 2}},
         .handlers = {{"f01_usepen", {run("combineItems", {"pen", "note", "note2", ""})}}},
         .frames =
             {
@@ -192,7 +195,7 @@ const ContentModule& itemRoom() {
                   tap("s01_back", "GoToNo_fnc", {20, ""})}},
             },
         .clipFrames = {closeUpFrame(2, {tap("s01_usepen", "f01_usepen")}), closeUpFrame(3, {})},
-    });
+    };
     return module;
 }
 
