@@ -87,8 +87,9 @@ private:
         offsets_.push_back(0);
         while (!layer.empty()) {
             std::vector<Expansion> expansions(layer.size());
-            forEach(layer.size(),
-                    [&](std::size_t i, Workspace& space) { expansions[i] = expand(layer[i], space); });
+            forEach(layer.size(), [&](std::size_t i, Workspace& space) {
+                expansions[i] = expand(layer[i], space);
+            });
             std::vector<Pending> next;
             for (std::size_t i = 0; i < layer.size(); ++i) merge(layer[i], expansions[i], next);
             layer = std::move(next);
@@ -171,24 +172,22 @@ private:
             Stage& next = *space.next;
             log.defects.clear();
             const MoveOutcome outcome = player_.apply(next, move);
-            const std::string where =
-                "frame " + std::to_string(stage.frame()) + ", " + player_.describe(stage, move);
-            if (!outcome.problem.empty()) out.problems.push_back(where + ": " + outcome.problem);
-            for (const std::string& defect : log.defects)
-                out.problems.push_back(where + ": " + defect);
-            if (const std::string broken = brokenInvariant(next); !broken.empty()) {
-                out.problems.push_back(where + ": " + broken);
-            }
+            // Named only when something went wrong: most moves go well.
+            auto report = [&](const std::string& what) {
+                out.problems.push_back("frame " + std::to_string(stage.frame()) + ", " +
+                                       player_.describe(stage, move) + ": " + what);
+            };
+            if (!outcome.problem.empty()) report(outcome.problem);
+            for (const std::string& defect : log.defects) report(defect);
+            if (const std::string broken = brokenInvariant(next); !broken.empty()) report(broken);
             if (!inRoom(next.frame())) {
                 if (move.kind != Move::Kind::Menu || next.frame() != room_.firstFrame) {
-                    out.problems.push_back(where + ": the stage leaves the level, to frame " +
-                                           std::to_string(next.frame()));
+                    report("the stage leaves the level, to frame " + std::to_string(next.frame()));
                 }
                 continue;
             }
             if (!next.timers().empty()) {
-                out.problems.push_back(
-                    where + ": a timer runs in the level; the search does not wait for it");
+                report("a timer runs in the level; the search does not wait for it");
             }
             Successor successor{stateKey(next),
                                 move,
