@@ -221,6 +221,14 @@ private:
                                             " sounds are registered, not " +
                                             std::to_string(kSounds));
         }
+        if (referenceBooleans() != kClaimedBooleans) {
+            findings_.note(
+                "totals",
+                "the rooms' own tables give " + std::to_string(referenceBooleans()) +
+                    " per-room booleans where the summary of all rooms claims " +
+                    std::to_string(kClaimedBooleans) +
+                    " (room 07: 23 declared, 25 in the summary); the rooms' figure is checked");
+        }
         if (rooms_.size() != kRooms.size()) {
             findings_.note("totals",
                            std::to_string(rooms_.size()) +
@@ -234,14 +242,6 @@ private:
         compareTotal("item icons", static_cast<int>(content_.icons.size()), kIcons);
         const auto booleans = content_.schema->roomFlags().size();
         compareTotal("per-room booleans", static_cast<int>(booleans), referenceBooleans());
-        if (referenceBooleans() != kClaimedBooleans) {
-            findings_.note(
-                "totals",
-                "the rooms' own tables give " + std::to_string(referenceBooleans()) +
-                    " per-room booleans where the summary of all rooms claims " +
-                    std::to_string(kClaimedBooleans) +
-                    " (room 07: 23 declared, 25 in the summary); the rooms' figure is checked");
-        }
     }
 
     void compareTotal(const std::string& what, int actual, int expected) {
