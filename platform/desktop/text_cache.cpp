@@ -1,0 +1,133 @@
+#include "platform/desktop/text_cache.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace keyhole::desktop {
+
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 600;
+constexpr int kMinPixels = 6;
+constexpr int kMaxPixels = 400;
+
+std::vector<std::filesystem::path> fontFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* env = std::getenv("KEYHOLE_FONTS"); env && *env) folders.emplace_back(env);
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        folders.emplace_back(std::filesystem::path(home) / ".local/share/fonts");
+    }
+    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
+    folders.emplace_back("/usr/local/share/fonts");
+    folders.emplace_back("/usr/share/fonts");
+    return folders;
+}
+
+std::optional<std::filesystem::path> findFont(const std::string& file) {
+    std::error_code ec;
+    for (const auto& folder : fontFolders()) {
+        if (std::filesystem::is_regular_file(folder / file, ec)) return folder / file;
+    }
+    // Distributions differ in where they put a family: look one level further down.
+    for (const auto& folder : fontFolders()) {
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->is_directory(ec) && std::filesystem::is_regular_file(it->path() / file, ec)) {
+                return it->path() / file;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FontFiles> findFonts(const DrawStyle& style, std::string& problem) {
+    FontFiles files;
+    const char* names[] = {style.regularFont, style.boldFont, style.monoFont};
+    for (std::size_t face = 0; face < files.byFace.size(); ++face) {
+        auto path = findFont(names[face]);
+        if (!path) {
+            problem = std::string("font ") + names[face] +
+                      " not found (install fonts-dejavu-core, or set KEYHOLE_FONTS to its folder)";
+            return std::nullopt;
+        }
+        files.byFace[face] = *path;
+    }
+    return files;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files)
+    : renderer_(renderer), files_(files) {}
+
+TTF_Font* TextCache::font(Face face, int pixels) {
+    const auto key = std::make_pair(static_cast<int>(face), pixels);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second.get();
+    // Each face is read once, when first needed, and shared by all its sizes.
+    auto& bytes = fontBytes_[static_cast<std::size_t>(face)];
+    if (bytes.empty()) {
+        std::ifstream in(files_.byFace[static_cast<std::size_t>(face)], std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+        if (!in) bytes.clear();
+    }
+    TTF_Font* opened = nullptr;
+    if (!bytes.empty()) {
+        opened = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                1, pixels);
+    }
+    if (opened) {
+        TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
+        TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
+    }
+    return fonts_.emplace(key, FontHandle(opened)).first->second.get();
+}
+
+TextCache::Text TextCache::get(Face face, int pixels, std::string_view text, int wrapWidth) {
+    if (text.empty()) return {};
+    pixels = std::clamp(pixels, kMinPixels, kMaxPixels);
+    key_.clear();
+    key_ += static_cast<char>('0' + static_cast<int>(face));
+    key_ += std::to_string(pixels);
+    key_ += '/';
+    key_ += std::to_string(wrapWidth);
+    key_ += '/';
+    key_ += text;
+    auto it = entries_.find(key_);
+    if (it == entries_.end()) {
+        Entry entry;
+        if (TTF_Font* f = font(face, pixels)) {
+            const std::string line(text);
+            const SDL_Color white{255, 255, 255, 255};
+            SurfaceHandle surface(
+                wrapWidth > 0 || line.find('\n') != std::string::npos
+                    ? TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), white,
+                                                     static_cast<Uint32>(std::max(wrapWidth, 0)))
+                    : TTF_RenderUTF8_Blended(f, line.c_str(), white));
+            if (surface) {
+                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+                entry.width = surface->w;
+                entry.height = surface->h;
+                if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            }
+        }
+        it = entries_.emplace(key_, std::move(entry)).first;
+    }
+    it->second.lastUsed = frame_;
+    return {it->second.texture.get(), it->second.width, it->second.height};
+}
+
+void TextCache::endFrame() {
+    if (++frame_ % 128 != 0) return;
+    std::erase_if(entries_, [&](const auto& entry) {
+        return entry.second.lastUsed + kKeepFrames < frame_;
+    });
+}
+
+void TextCache::clear() { entries_.clear(); }
+
+}  // namespace keyhole::desktop

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop/draw_style.h"
+#include "platform/desktop/sdl_handles.h"
+
+namespace keyhole::desktop {
+
+// The font files of the three faces, found among the system's fonts.
+struct FontFiles {
+    std::array<std::filesystem::path, 3> byFace;  // indexed by Face
+};
+
+// Looks the style's fonts up in the usual font folders; on failure says which is missing.
+std::optional<FontFiles> findFonts(const DrawStyle& style, std::string& problem);
+
+// Rendered texts, kept as white textures that are tinted when drawn, so each text is
+// rasterized once per size however often and in whatever colour it is drawn.
+class TextCache {
+public:
+    struct Text {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, const FontFiles& files);
+
+    // `wrapWidth` 0: one line (line breaks in the text still break).
+    Text get(Face face, int pixels, std::string_view text, int wrapWidth);
+    // Forgets texts that have not been drawn for a while.
+    void endFrame();
+    // Drops every texture (the renderer lost them).
+    void clear();
+
+private:
+    struct Entry {
+        TextureHandle texture;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    TTF_Font* font(Face face, int pixels);
+
+    SDL_Renderer* renderer_;
+    FontFiles files_;
+    std::array<std::vector<char>, 3> fontBytes_;
+    std::map<std::pair<int, int>, FontHandle> fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::string key_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace keyhole::desktop
