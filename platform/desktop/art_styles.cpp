@@ -93,12 +93,14 @@ void drawShape(DrawContext& ctx, const ObjectLook& look, const Rect& r, Colour f
     const auto path = shapePath(ctx, look, r);
     p.fill(path, fill);
     if (look.attr("shape") == "door") {
-        const Colour panel = darker(fill, 0.18);
+        const Colour panel = faded(darker(fill, 0.25), fill.a / 255.0);
         const double m = std::min(r.w, r.h) * 0.12;
         const double half = (r.h - 3 * m) / 2;
-        p.fill(p.rect({r.x + m, r.y + m, r.w - 2 * m, half}), faded(panel, fill.a / 255.0));
-        p.fill(p.rect({r.x + m, r.y + 2 * m + half, r.w - 2 * m, half}),
-               faded(panel, fill.a / 255.0));
+        for (const Rect& part : {Rect{r.x + m, r.y + m, r.w - 2 * m, half},
+                                 Rect{r.x + m, r.y + 2 * m + half, r.w - 2 * m, half}}) {
+            p.fill(p.rect(part), panel);
+            p.stroke(p.rect(part), 1.5, faded(line, 0.5));
+        }
         const double knob = std::max(std::min(r.w, r.h) * 0.09, 3.0);
         p.fill(p.ellipse({r.x + r.w - m - knob * 1.6, r.y + r.h / 2 - knob / 2, knob, knob}),
                faded(rgb(0xd8b24a), std::max(fill.a, line.a) / 255.0));
@@ -355,18 +357,24 @@ void drawPointer(DrawContext& ctx, const ObjectLook& look) {
     p.fill(p.ellipse({c.x - k * 0.07, c.y - k * 0.07, k * 0.14, k * 0.14}), s.dialRim);
 }
 
-void drawKnob(DrawContext& ctx, const ObjectLook& look) {
-    const DrawStyle& s = ctx.style;
-    Painter& p = ctx.painter;
+// The knob climbs from where it was placed: its track runs from just below there up by
+// three knobs' heights, and further wherever the knob has gone.
+Rect knobTrack(const ObjectLook& look) {
     const Rect& placed = look.placement->rect;
     const Rect& r = look.bounds;
-    // The knob climbs from where it was placed: its track runs from below that up.
     const double top = std::max(0.0, std::min(r.y, placed.y - std::max(placed.h * 3, 150.0)));
     const double bottom = std::max(r.y, placed.y) + placed.h + 10;
     const double width = std::clamp(placed.w * 0.18, 6.0, 14.0);
-    const Rect track{placed.x + (placed.w - width) / 2, top, width, bottom - top};
-    p.fill(p.roundRect(track, width / 2), s.trackFill);
-    p.stroke(p.roundRect(track, width / 2), 1.5, s.trackEdge);
+    return {placed.x + (placed.w - width) / 2, top, width, bottom - top};
+}
+
+void drawKnob(DrawContext& ctx, const ObjectLook& look) {
+    const DrawStyle& s = ctx.style;
+    Painter& p = ctx.painter;
+    const Rect& r = look.bounds;
+    const Rect track = knobTrack(look);
+    p.fill(p.roundRect(track, track.w / 2), s.trackFill);
+    p.stroke(p.roundRect(track, track.w / 2), 1.5, s.trackEdge);
     shadowUnder(ctx, r, 8);
     const Colour knob = look.colour("colour", s.knobFill);
     p.fill(p.roundRect(r, 8), knob);
@@ -377,6 +385,15 @@ void drawKnob(DrawContext& ctx, const ObjectLook& look) {
     }
 }
 
+Rect knobExtent(const ObjectLook& look) {
+    const Rect& r = look.bounds;
+    const Rect track = knobTrack(look);
+    const double left = std::min(r.x, track.x) - 4, top = std::min(r.y, track.y) - 4;
+    const double right = std::max(r.x + r.w, track.x + track.w) + 8;
+    const double bottom = std::max(r.y + r.h, track.y + track.h) + 8;
+    return {left, top, right - left, bottom - top};
+}
+
 void drawJigsaw(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
@@ -385,21 +402,19 @@ void drawJigsaw(DrawContext& ctx, const ObjectLook& look) {
     const int piece = std::clamp(number(look.attr("piece"), 1), 1, pieces);
     const auto [columns, rows] = jigsawGrid(pieces);
     const int column = (piece - 1) % columns, row = (piece - 1) / columns;
-    SDL_Texture* texture = ctx.pictures.get(look.attr("picture"));
+    const SDL_Surface* picture = ctx.pictures.get(look.attr("picture"));
     int pieceW = 0, pieceH = 0;
-    if (texture) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        pieceW = w / columns;
-        pieceH = h / rows;
+    if (picture) {
+        pieceW = picture->w / columns;
+        pieceH = picture->h / rows;
     } else {
         const int pixels = std::max(4, static_cast<int>(std::lround(r.w * p.letterbox().scale)));
-        texture = ctx.joined.get(p, s, columns, rows, look.colour("colour", s.jigsawHouse), pixels);
+        picture = ctx.joined.get(p.texts(), s, columns, rows, look.colour("colour", s.jigsawHouse), pixels);
         pieceW = pieceH = pixels;
     }
-    if (texture) {
+    if (picture) {
         const SDL_Rect source{column * pieceW, row * pieceH, pieceW, pieceH};
-        p.texture(texture, &source, r);
+        p.image(picture, &source, r);
     } else {
         p.fill(p.rect(r), colourForName(std::to_string(piece)));
     }
@@ -504,9 +519,6 @@ void drawCover(DrawContext& ctx, const ObjectLook& look) {
     p.fill(p.rect({r.x, r.y, r.w, 2}), lighter(fill, 0.2));
 }
 
-// Clips that only hold other objects.
-void drawNothing(DrawContext&, const ObjectLook&) {}
-
 constexpr ArtStyle kStyles[] = {
     {"button", drawButton},
     {"hotspot", drawHotspot},
@@ -522,21 +534,29 @@ constexpr ArtStyle kStyles[] = {
     {"tile", drawTile},
     {"dimmer", drawDimmer, true},
     {"pointer", drawPointer},
-    {"knob", drawKnob},
+    {"knob", drawKnob, false, false, knobExtent},
     {"jigsaw", drawJigsaw, false, true},
     {"sequence", drawSequence, true},
     {"lock", drawLock},
-    {"switch", drawNothing},
+    {"switch", nullptr},
     {"switch-on", drawSwitchOn},
     {"switch-off", drawSwitchOff},
     {"bar", drawBar},
     {"bar-fill", drawBarFill},
     {"cover", drawCover},
     {"level", drawLevel},
-    {"group", drawNothing},
+    {"group", nullptr},
 };
 
 }  // namespace
+
+Rect ArtStyle::extentOf(const ObjectLook& look) const {
+    if (extent) return extent(look);
+    // Room for shadows, glows and highlights round the shape.
+    const Rect& r = look.bounds;
+    const double margin = std::max(16.0, 0.15 * std::min(r.w, r.h));
+    return {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+}
 
 std::span<const ArtStyle> artStyles() { return kStyles; }
 

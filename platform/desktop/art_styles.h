@@ -38,13 +38,18 @@ struct DrawContext {
 };
 
 using DrawArt = void (*)(DrawContext&, const ObjectLook&);
+using ArtExtent = Rect (*)(const ObjectLook&);
 
 // The art styles of the asset package's `art=` attribute, each with how it is drawn.
 struct ArtStyle {
     std::string_view name;
-    DrawArt draw;
+    DrawArt draw;  // null for clips that only hold other objects
     bool opacityIsLight = false;  // lamps and sequence buttons light up rather than fade
     bool cutsPicture = false;     // shows a part of its picture rather than all of it
+    ArtExtent extent = nullptr;   // where it draws, when that reaches beyond a margin
+
+    // Everything the style may draw on, in stage units.
+    Rect extentOf(const ObjectLook& look) const;
 };
 
 std::span<const ArtStyle> artStyles();

@@ -6,30 +6,26 @@
 
 namespace keyhole::desktop {
 
-Transform Transform::rotation(double degrees, Point centre) {
-    Transform t;
+Affine Affine::rotation(double degrees, Point centre) {
     const double radians = degrees * std::numbers::pi / 180;
-    t.cos_ = std::cos(radians);
-    t.sin_ = std::sin(radians);
+    const double cos = std::cos(radians), sin = std::sin(radians);
     // p' = c + R (p - c)
-    t.dx_ = centre.x - (t.cos_ * centre.x - t.sin_ * centre.y);
-    t.dy_ = centre.y - (t.sin_ * centre.x + t.cos_ * centre.y);
-    t.degrees_ = degrees;
-    return t;
+    return {cos, -sin, sin, cos, centre.x - (cos * centre.x - sin * centre.y),
+            centre.y - (sin * centre.x + cos * centre.y)};
 }
 
-Transform Transform::then(const Transform& outer) const {
-    Transform t;
-    t.cos_ = outer.cos_ * cos_ - outer.sin_ * sin_;
-    t.sin_ = outer.sin_ * cos_ + outer.cos_ * sin_;
-    t.dx_ = outer.cos_ * dx_ - outer.sin_ * dy_ + outer.dx_;
-    t.dy_ = outer.sin_ * dx_ + outer.cos_ * dy_ + outer.dy_;
-    t.degrees_ = degrees_ + outer.degrees_;
-    return t;
+Affine Affine::inverse() const {
+    const double det = a * d - b * c;
+    if (det == 0) return {0, 0, 0, 0, 0, 0};
+    Affine inv{d / det, -b / det, -c / det, a / det, 0, 0};
+    inv.e = -(inv.a * e + inv.b * f);
+    inv.f = -(inv.c * e + inv.d * f);
+    return inv;
 }
 
-Point Transform::apply(Point p) const {
-    return {cos_ * p.x - sin_ * p.y + dx_, sin_ * p.x + cos_ * p.y + dy_};
+Affine Affine::then(const Affine& o) const {
+    return {o.a * a + o.b * c, o.a * b + o.b * d, o.c * a + o.d * c,
+            o.c * b + o.d * d, o.a * e + o.b * f + o.e, o.c * e + o.d * f + o.f};
 }
 
 Letterbox Letterbox::fit(int stageWidth, int stageHeight, int outputWidth, int outputHeight) {

@@ -12,20 +12,20 @@ struct Point {
 
 inline Point centreOf(const Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
 
-// A turn about a point, possibly composed with the turns of enclosing clips: always a
-// rotation followed by a shift, so text and pictures can follow it with one angle.
-class Transform {
-public:
-    static Transform rotation(double degrees, Point centre);
+// A map of the plane: p' = (a x + b y + e, c x + d y + f). Objects turn about their
+// centres and children turn with their clips; pictures are also scaled into place.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
-    // This transform applied first, then `outer`.
-    Transform then(const Transform& outer) const;
-    Point apply(Point p) const;
-    double degrees() const { return degrees_; }
-    bool turns() const { return degrees_ != 0; }
+    // Clockwise on the screen, whose y grows downward.
+    static Affine rotation(double degrees, Point centre);
+    static Affine scaling(double sx, double sy, Point shift) { return {sx, 0, 0, sy, shift.x, shift.y}; }
 
-private:
-    double cos_ = 1, sin_ = 0, dx_ = 0, dy_ = 0, degrees_ = 0;
+    Point apply(Point p) const { return {a * p.x + b * p.y + e, c * p.x + d * p.y + f}; }
+    Affine inverse() const;
+    // This map applied first, then `outer`.
+    Affine then(const Affine& outer) const;
+    bool operator==(const Affine&) const = default;
 };
 
 // How the logical stage sits in the output: scaled to fit, centred, bars around it.
@@ -40,6 +40,7 @@ struct Letterbox {
     Point toPixels(Point stage) const {
         return {offsetX + stage.x * scale, offsetY + stage.y * scale};
     }
+    Affine toPixels() const { return Affine::scaling(scale, scale, {offsetX, offsetY}); }
     // The stage point under an output pixel, or nothing over the bars.
     std::optional<Point> toStage(Point pixel) const;
 };

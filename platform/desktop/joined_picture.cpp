@@ -39,41 +39,27 @@ void paintScene(Painter& p, const DrawStyle& s, double w, double h, Colour accen
 
 }  // namespace
 
-SDL_Texture* JoinedPicture::get(Painter& painter, const DrawStyle& style, int columns, int rows,
-                                Colour accent, int piecePixels) {
+const SDL_Surface* JoinedPicture::get(TextCache& texts, const DrawStyle& style, int columns,
+                                      int rows, Colour accent, int piecePixels) {
     piecePixels = std::clamp(piecePixels, 4, 1024);
     for (const Entry& e : pictures_) {
         if (e.columns == columns && e.rows == rows && e.piecePixels == piecePixels &&
             e.accent == accent) {
-            return e.texture.get();
+            return e.picture.get();
         }
     }
-    SDL_Renderer* renderer = painter.renderer();
-    if (!SDL_RenderTargetSupported(renderer)) return nullptr;
-    TextureHandle texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, columns * piecePixels,
-                                            rows * piecePixels));
-    if (!texture) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, texture.get());
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    const Letterbox keptBox = painter.letterbox();
-    const Ink keptInk = painter.ink();
+    Canvas canvas(columns * piecePixels, rows * piecePixels);
+    Painter painter(texts);
+    painter.setCanvas(&canvas);
     Letterbox box;
     box.scale = piecePixels;
     box.stageWidth = columns;
     box.stageHeight = rows;
     painter.setLetterbox(box);
-    painter.setInk({});
     paintScene(painter, style, columns, rows, accent);
-    painter.setLetterbox(keptBox);
-    painter.setInk(keptInk);
-    SDL_SetRenderTarget(renderer, previous);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     if (pictures_.size() >= 8) pictures_.erase(pictures_.begin());
-    pictures_.push_back({columns, rows, piecePixels, accent, std::move(texture)});
-    return pictures_.back().texture.get();
+    pictures_.push_back({columns, rows, piecePixels, accent, canvas.toSurface()});
+    return pictures_.back().picture.get();
 }
 
 }  // namespace keyhole::desktop

@@ -16,15 +16,15 @@ namespace keyhole::desktop {
 class JoinedPicture {
 public:
     // The whole picture for a grid of pieces, each piece `piecePixels` square.
-    SDL_Texture* get(Painter& painter, const DrawStyle& style, int columns, int rows,
-                     Colour accent, int piecePixels);
+    const SDL_Surface* get(TextCache& texts, const DrawStyle& style, int columns, int rows,
+                           Colour accent, int piecePixels);
     void clear() { pictures_.clear(); }
 
 private:
     struct Entry {
         int columns = 0, rows = 0, piecePixels = 0;
         Colour accent;
-        TextureHandle texture;
+        SurfaceHandle picture;
     };
     std::vector<Entry> pictures_;
 };

@@ -27,34 +27,36 @@ std::vector<std::int16_t> stereo(const std::vector<float>& mono) {
     return out;
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+// Little-endian fields written in place.
+void put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+void tag(std::vector<std::uint8_t>& out, std::size_t at, const char (&name)[5]) {
+    for (std::size_t i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(name[i]);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int rate) {
     const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + bytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(out, 36 + bytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 2);  // stereo
-    put32(out, static_cast<std::uint32_t>(rate));
-    put32(out, static_cast<std::uint32_t>(rate) * 4);
-    put16(out, 4);
-    put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(out, bytes);
-    for (std::int16_t s : samples) put16(out, static_cast<std::uint16_t>(s));
+    std::vector<std::uint8_t> out(44 + std::size_t{bytes});
+    tag(out, 0, "RIFF");
+    put(out, 4, 36 + bytes, 4);
+    tag(out, 8, "WAVE");
+    tag(out, 12, "fmt ");
+    put(out, 16, 16, 4);
+    put(out, 20, 1, 2);  // PCM
+    put(out, 22, 2, 2);  // stereo
+    put(out, 24, static_cast<std::uint32_t>(rate), 4);
+    put(out, 28, static_cast<std::uint32_t>(rate) * 4, 4);
+    put(out, 32, 4, 2);
+    put(out, 34, 16, 2);
+    tag(out, 36, "data");
+    put(out, 40, bytes, 4);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        put(out, 44 + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
+    }
     return out;
 }
 

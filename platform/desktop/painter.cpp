@@ -10,41 +10,32 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-SDL_Vertex vertex(SDL_FPoint p, Colour c) {
-    return {p, {c.r, c.g, c.b, c.a}, {0, 0}};
-}
-
-double cross(SDL_FPoint o, SDL_FPoint a, SDL_FPoint b) {
-    return (a.x - o.x) * static_cast<double>(b.y - o.y) -
-           (a.y - o.y) * static_cast<double>(b.x - o.x);
-}
-
-double signedArea(const std::vector<SDL_FPoint>& pts) {
+double signedArea(const std::vector<Point>& pts) {
     double area = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
-        const SDL_FPoint& a = pts[i];
-        const SDL_FPoint& b = pts[(i + 1) % pts.size()];
-        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        const Point& a = pts[i];
+        const Point& b = pts[(i + 1) % pts.size()];
+        area += a.x * b.y - b.x * a.y;
     }
     return area / 2;
 }
 
-// Unit outward miters at each vertex, scaled so that offsetting by them moves every
-// edge by one unit.
-std::vector<SDL_FPoint> miters(const std::vector<SDL_FPoint>& pts, bool closed) {
+// Outward miters at each vertex, scaled so that offsetting by them moves every edge by
+// one unit.
+std::vector<Point> miters(const std::vector<Point>& pts, bool closed) {
     const std::size_t n = pts.size();
     const double side = closed && signedArea(pts) < 0 ? -1 : 1;
     auto normal = [&](std::size_t from, std::size_t to) {
         const double dx = pts[to].x - pts[from].x, dy = pts[to].y - pts[from].y;
         const double len = std::hypot(dx, dy);
-        if (len == 0) return SDL_FPoint{0, 0};
-        return SDL_FPoint{static_cast<float>(side * dy / len), static_cast<float>(-side * dx / len)};
+        if (len == 0) return Point{0, 0};
+        return Point{side * dy / len, -side * dx / len};
     };
-    std::vector<SDL_FPoint> out(n);
+    std::vector<Point> out(n);
     for (std::size_t i = 0; i < n; ++i) {
         const bool first = i == 0 && !closed, last = i + 1 == n && !closed;
-        const SDL_FPoint a = first ? normal(0, 1) : normal((i + n - 1) % n, i);
-        const SDL_FPoint b = last ? normal(n - 2, n - 1) : normal(i, (i + 1) % n);
+        const Point a = first ? normal(0, 1) : normal((i + n - 1) % n, i);
+        const Point b = last ? normal(n - 2, n - 1) : normal(i, (i + 1) % n);
         double mx = a.x + b.x, my = a.y + b.y;
         const double len = std::hypot(mx, my);
         if (len < 1e-9) {
@@ -53,74 +44,20 @@ std::vector<SDL_FPoint> miters(const std::vector<SDL_FPoint>& pts, bool closed) 
         }
         mx /= len, my /= len;
         const double along = std::max(mx * a.x + my * a.y, 0.3);  // limits sharp spikes
-        out[i] = {static_cast<float>(mx / along), static_cast<float>(my / along)};
+        out[i] = {mx / along, my / along};
     }
     return out;
 }
 
-std::vector<SDL_FPoint> offset(const std::vector<SDL_FPoint>& pts,
-                               const std::vector<SDL_FPoint>& miter, double by) {
-    std::vector<SDL_FPoint> out(pts.size());
+std::vector<Point> offset(const std::vector<Point>& pts, const std::vector<Point>& miter, double by) {
+    std::vector<Point> out(pts.size());
     for (std::size_t i = 0; i < pts.size(); ++i) {
-        out[i] = {static_cast<float>(pts[i].x + miter[i].x * by),
-                  static_cast<float>(pts[i].y + miter[i].y * by)};
+        out[i] = {pts[i].x + miter[i].x * by, pts[i].y + miter[i].y * by};
     }
-    return out;
-}
-
-bool convex(const std::vector<SDL_FPoint>& pts) {
-    int sign = 0;
-    const std::size_t n = pts.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double c = cross(pts[i], pts[(i + 1) % n], pts[(i + 2) % n]);
-        if (std::fabs(c) < 1e-6) continue;
-        const int s = c > 0 ? 1 : -1;
-        if (sign != 0 && s != sign) return false;
-        sign = s;
-    }
-    return true;
-}
-
-// Triangles of a simple polygon: a fan when convex, else ear clipping.
-std::vector<int> triangulate(const std::vector<SDL_FPoint>& pts) {
-    std::vector<int> out;
-    const int n = static_cast<int>(pts.size());
-    if (n < 3) return out;
-    if (convex(pts)) {
-        for (int i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
-        return out;
-    }
-    const double orient = signedArea(pts) > 0 ? 1 : -1;
-    std::vector<int> left(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) left[static_cast<std::size_t>(i)] = i;
-    auto inside = [&](SDL_FPoint p, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
-        return orient * cross(a, b, p) >= 0 && orient * cross(b, c, p) >= 0 &&
-               orient * cross(c, a, p) >= 0;
-    };
-    std::size_t guard = left.size() * left.size();
-    std::size_t i = 0;
-    while (left.size() > 3 && guard-- > 0) {
-        const std::size_t m = left.size();
-        const int a = left[(i + m - 1) % m], b = left[i % m], c = left[(i + 1) % m];
-        bool ear = orient * cross(pts[a], pts[b], pts[c]) > 0;
-        for (std::size_t k = 0; ear && k < m; ++k) {
-            const int p = left[k];
-            if (p != a && p != b && p != c && inside(pts[p], pts[a], pts[b], pts[c])) ear = false;
-        }
-        if (ear) {
-            out.insert(out.end(), {a, b, c});
-            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i % m));
-        } else {
-            ++i;
-        }
-    }
-    if (left.size() == 3) out.insert(out.end(), {left[0], left[1], left[2]});
     return out;
 }
 
 }  // namespace
-
-Painter::Painter(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), textCache_(text) {}
 
 Colour Painter::paint(Colour colour) const {
     if (ink_.tint) {
@@ -131,20 +68,19 @@ Colour Painter::paint(Colour colour) const {
     return faded(colour, ink_.opacity);
 }
 
-std::vector<SDL_FPoint> Painter::toPixels(std::span<const Point> path) const {
-    std::vector<SDL_FPoint> out;
+std::vector<Point> Painter::toPixels(std::span<const Point> path) const {
+    const Affine map = toCanvas();
+    std::vector<Point> out;
     out.reserve(path.size());
     for (const Point& p : path) {
-        const Point px = box_.toPixels(ink_.transform.apply(p));
-        const SDL_FPoint f{static_cast<float>(px.x), static_cast<float>(px.y)};
-        if (!out.empty() && std::fabs(out.back().x - f.x) < 0.01f &&
-            std::fabs(out.back().y - f.y) < 0.01f) {
+        const Point px = map.apply(p);
+        if (!out.empty() && std::fabs(out.back().x - px.x) < 0.01 && std::fabs(out.back().y - px.y) < 0.01) {
             continue;
         }
-        out.push_back(f);
+        out.push_back(px);
     }
-    while (out.size() > 1 && std::fabs(out.front().x - out.back().x) < 0.01f &&
-           std::fabs(out.front().y - out.back().y) < 0.01f) {
+    while (out.size() > 1 && std::fabs(out.front().x - out.back().x) < 0.01 &&
+           std::fabs(out.front().y - out.back().y) < 0.01) {
         out.pop_back();
     }
     return out;
@@ -152,65 +88,41 @@ std::vector<SDL_FPoint> Painter::toPixels(std::span<const Point> path) const {
 
 void Painter::fill(std::span<const Point> path, Colour colour) {
     const Colour c = paint(colour);
-    if (c.a == 0) return;
-    const auto pts = toPixels(path);
-    if (pts.size() < 3) return;
-    const auto miter = miters(pts, true);
-    const auto inner = offset(pts, miter, -0.5);
-    const auto outer = offset(pts, miter, 0.5);
-    const auto triangles = triangulate(inner);
-    vertices_.clear();
-    for (int index : triangles) vertices_.push_back(vertex(inner[static_cast<std::size_t>(index)], c));
-    // A one-pixel ring that fades out: the antialiased edge.
-    const Colour clear = faded(c, 0);
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        const std::size_t j = (i + 1) % pts.size();
-        vertices_.insert(vertices_.end(), {vertex(inner[i], c), vertex(outer[i], clear),
-                                           vertex(outer[j], clear), vertex(inner[i], c),
-                                           vertex(outer[j], clear), vertex(inner[j], c)});
-    }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       nullptr, 0);
+    if (!canvas_ || c.a == 0) return;
+    const std::vector<Point> contours[] = {toPixels(path)};
+    if (contours[0].size() >= 3) canvas_->fill(contours, c);
 }
 
 void Painter::stroke(std::span<const Point> path, double width, Colour colour, bool closed) {
     const Colour c = paint(colour);
-    if (c.a == 0) return;
+    if (!canvas_ || c.a == 0) return;
     const auto pts = toPixels(path);
-    if (pts.size() < 2) return;
+    if (pts.size() < 2 || (closed && pts.size() < 3)) return;
     const double half = std::max(width * box_.scale, 1.0) / 2;
     const auto miter = miters(pts, closed);
-    const auto in = offset(pts, miter, -(half - 0.5));
-    const auto out = offset(pts, miter, half - 0.5);
-    const auto inFade = offset(pts, miter, -(half + 0.5));
-    const auto outFade = offset(pts, miter, half + 0.5);
-    const Colour clear = faded(c, 0);
-    vertices_.clear();
-    auto quad = [&](SDL_FPoint a, Colour ca, SDL_FPoint b, Colour cb, SDL_FPoint d, Colour cd,
-                    SDL_FPoint e, Colour ce) {
-        vertices_.insert(vertices_.end(), {vertex(a, ca), vertex(b, cb), vertex(d, cd),
-                                           vertex(a, ca), vertex(d, cd), vertex(e, ce)});
-    };
-    const std::size_t n = pts.size();
-    for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
-        const std::size_t j = (i + 1) % n;
-        quad(in[i], c, out[i], c, out[j], c, in[j], c);
-        quad(out[i], c, outFade[i], clear, outFade[j], clear, out[j], c);
-        quad(inFade[i], clear, in[i], c, in[j], c, inFade[j], clear);
+    auto outer = offset(pts, miter, half);
+    auto inner = offset(pts, miter, -half);
+    std::reverse(inner.begin(), inner.end());
+    if (closed) {
+        // The ring between the two edges: the inner one turns the other way.
+        const std::vector<Point> contours[] = {std::move(outer), std::move(inner)};
+        canvas_->fill(contours, c);
+    } else {
+        outer.insert(outer.end(), inner.begin(), inner.end());
+        const std::vector<Point> contours[] = {std::move(outer)};
+        canvas_->fill(contours, c);
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       nullptr, 0);
 }
 
 void Painter::text(std::string_view text, const Rect& box, const TextSpec& spec, Colour colour) {
-    if (text.empty() || box.w <= 0 || box.h <= 0 || box_.scale <= 0) return;
+    if (!canvas_ || text.empty() || box.w <= 0 || box.h <= 0 || box_.scale <= 0) return;
     const Colour c = paint(colour);
     if (c.a == 0) return;
     const int boxW = std::max(1, static_cast<int>(box.w * box_.scale));
     const int boxH = std::max(1, static_cast<int>(box.h * box_.scale));
     int pixels = std::max(1, static_cast<int>(std::lround(spec.size * box_.scale)));
     TextCache::Text t = textCache_.get(spec.face, pixels, text, spec.wrap ? boxW : 0);
-    for (int attempt = 0; attempt < 4 && t.texture && (t.width > boxW || t.height > boxH);
+    for (int attempt = 0; attempt < 4 && t.surface && (t.width > boxW || t.height > boxH);
          ++attempt) {
         const double shrink = std::min(static_cast<double>(boxW) / t.width,
                                        static_cast<double>(boxH) / t.height);
@@ -219,27 +131,29 @@ void Painter::text(std::string_view text, const Rect& box, const TextSpec& spec,
         pixels = smaller;
         t = textCache_.get(spec.face, pixels, text, spec.wrap ? boxW : 0);
     }
-    if (!t.texture) return;
+    if (!t.surface) return;
     const double w = t.width / box_.scale, h = t.height / box_.scale;
     Point centre = centreOf(box);
     if (spec.align == Align::Left) centre.x = box.x + w / 2;
     if (spec.align == Align::Top) centre.y = box.y + h / 2;
-    const Point at = box_.toPixels(ink_.transform.apply(centre));
-    const SDL_FRect dst{static_cast<float>(at.x - t.width / 2.0),
-                        static_cast<float>(at.y - t.height / 2.0), static_cast<float>(t.width),
-                        static_cast<float>(t.height)};
-    auto blit = [&](SDL_FRect where, Colour ink) {
-        SDL_SetTextureColorMod(t.texture, ink.r, ink.g, ink.b);
-        SDL_SetTextureAlphaMod(t.texture, ink.a);
-        SDL_RenderCopyExF(renderer_, t.texture, nullptr, &where, ink_.transform.degrees(), nullptr,
-                          SDL_FLIP_NONE);
-    };
+    const Point at = toCanvas().apply(centre);
+    // Text is rasterized at its size on screen, so it is only turned and placed; upright
+    // text lands on whole pixels and stays crisp.
+    const Affine& turn = ink_.transform;
+    const bool upright = turn.a == 1 && turn.b == 0 && turn.c == 0 && turn.d == 1;
+    Affine place{turn.a, turn.b, turn.c, turn.d, 0, 0};
+    const Point half = place.apply({t.width / 2.0, t.height / 2.0});
+    place.e = upright ? std::round(at.x - half.x) : at.x - half.x;
+    place.f = upright ? std::round(at.y - half.y) : at.y - half.y;
+    const SDL_Rect all{0, 0, t.width, t.height};
     if (spec.shadow) {
-        const float step = static_cast<float>(std::max(1.0, 1.5 * box_.scale));
-        blit({dst.x + step, dst.y + step, dst.w, dst.h},
-             faded(rgb(0x000000, 0.6), c.a / 255.0));
+        Affine below = place;
+        const double step = upright ? std::max(1.0, std::round(1.5 * box_.scale)) : 1.5 * box_.scale;
+        below.e += step;
+        below.f += step;
+        canvas_->image(t.surface, all, below, faded(rgb(0x000000, 0.6), c.a / 255.0), ImageInk::Replace);
     }
-    blit(dst, c);
+    canvas_->image(t.surface, all, place, c, ImageInk::Replace);
 }
 
 Point Painter::measure(std::string_view text, const TextSpec& spec) {
@@ -249,22 +163,16 @@ Point Painter::measure(std::string_view text, const TextSpec& spec) {
     return {t.width / box_.scale, t.height / box_.scale};
 }
 
-void Painter::texture(SDL_Texture* texture, const SDL_Rect* source, const Rect& box) {
-    if (!texture) return;
-    const Point at = box_.toPixels(ink_.transform.apply(centreOf(box)));
-    const double w = box.w * box_.scale, h = box.h * box_.scale;
-    const SDL_FRect dst{static_cast<float>(at.x - w / 2), static_cast<float>(at.y - h / 2),
-                        static_cast<float>(w), static_cast<float>(h)};
-    const Colour c = paint(ink_.tint ? *ink_.tint : rgb(0xffffff));
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(renderer_, texture, source, &dst, ink_.transform.degrees(), nullptr,
-                      SDL_FLIP_NONE);
-}
-
-void Painter::fillPixels(const SDL_Rect& rect, Colour colour) {
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRect(renderer_, &rect);
+void Painter::image(const SDL_Surface* image, const SDL_Rect* region, const Rect& box) {
+    if (!canvas_ || !image) return;
+    const SDL_Rect part = region ? *region : SDL_Rect{0, 0, image->w, image->h};
+    if (part.w <= 0 || part.h <= 0) return;
+    const Affine map = Affine::scaling(box.w / part.w, box.h / part.h, {box.x, box.y}).then(toCanvas());
+    if (ink_.tint) {
+        canvas_->image(image, part, map, faded(*ink_.tint, ink_.opacity), ImageInk::Replace);
+    } else {
+        canvas_->image(image, part, map, faded(rgb(0xffffff), ink_.opacity), ImageInk::Multiply);
+    }
 }
 
 int Painter::segmentsFor(double radius) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/canvas.h"
 #include "platform/desktop/colour.h"
 #include "platform/desktop/draw_style.h"
 #include "platform/desktop/geometry.h"
@@ -19,7 +20,7 @@ namespace keyhole::desktop {
 struct Ink {
     double opacity = 1;
     std::optional<Colour> tint;
-    Transform transform;
+    Affine transform;
 };
 
 enum class Align : std::uint8_t { Centre, Left, Top };
@@ -34,17 +35,19 @@ struct TextSpec {
 
 enum class Direction : std::uint8_t { Up, Down, Left, Right };
 
-// Draws in stage coordinates onto the output through the letterbox, with antialiased
-// edges. Paths are closed outlines that are star-shaped about their centroid.
+// Draws in stage coordinates onto a canvas through the letterbox, with antialiased
+// edges.
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, TextCache& text);
+    explicit Painter(TextCache& text) : textCache_(text) {}
 
-    SDL_Renderer* renderer() const { return renderer_; }
+    void setCanvas(Canvas* canvas) { canvas_ = canvas; }
+    Canvas* canvas() const { return canvas_; }
     void setLetterbox(const Letterbox& box) { box_ = box; }
     const Letterbox& letterbox() const { return box_; }
     void setInk(const Ink& ink) { ink_ = ink; }
     const Ink& ink() const { return ink_; }
+    TextCache& texts() const { return textCache_; }
 
     void fill(std::span<const Point> path, Colour colour);
     void stroke(std::span<const Point> path, double width, Colour colour, bool closed = true);
@@ -52,10 +55,9 @@ public:
     void text(std::string_view text, const Rect& box, const TextSpec& spec, Colour colour);
     // The size the text takes at the spec's size, in stage units.
     Point measure(std::string_view text, const TextSpec& spec);
-    // The texture's region (or all of it) into the box, turned with the ink.
-    void texture(SDL_Texture* texture, const SDL_Rect* source, const Rect& box);
-    // Untransformed, unclipped: a plain rectangle in output pixels.
-    void fillPixels(const SDL_Rect& rect, Colour colour);
+    // The image's region (or all of it) into the box, turned with the ink; a tint shows
+    // the image's shape in the tint's colour.
+    void image(const SDL_Surface* image, const SDL_Rect* region, const Rect& box);
 
     // Outlines, with as many segments as their size on screen needs.
     std::vector<Point> rect(const Rect& r) const;
@@ -67,14 +69,14 @@ public:
 
 private:
     Colour paint(Colour colour) const;
-    std::vector<SDL_FPoint> toPixels(std::span<const Point> path) const;
+    Affine toCanvas() const { return ink_.transform.then(box_.toPixels()); }
+    std::vector<Point> toPixels(std::span<const Point> path) const;
     int segmentsFor(double radius) const;
 
-    SDL_Renderer* renderer_;
     TextCache& textCache_;
+    Canvas* canvas_ = nullptr;
     Letterbox box_;
     Ink ink_;
-    std::vector<SDL_Vertex> vertices_;
 };
 
 }  // namespace keyhole::desktop

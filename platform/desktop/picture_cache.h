@@ -11,17 +11,15 @@
 
 namespace keyhole::desktop {
 
-// Picture files of the asset package (assets/pictures/), loaded on first use. A name
-// that leaves the folder or names no readable picture gives nothing, and the generated
-// art is drawn instead.
+// Picture files of the asset package (assets/pictures/), loaded on first use as
+// ARGB8888. A name that leaves the folder or names no readable picture gives nothing,
+// and the generated art is drawn instead.
 class PictureCache {
 public:
-    PictureCache(SDL_Renderer* renderer, std::filesystem::path folder);
+    explicit PictureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-    SDL_Texture* get(std::string_view name);
-    // The picture's shape in white, for drawing it in one tint colour.
-    SDL_Texture* silhouette(std::string_view name);
-    void clear();
+    const SDL_Surface* get(std::string_view name);
+    void clear() { pictures_.clear(); }
 
     // The file a picture name stands for, or "" when the name is not a plain relative
     // path inside the folder.
@@ -29,11 +27,8 @@ public:
                                          std::string_view name);
 
 private:
-    SDL_Texture* load(std::string_view name, bool white);
-
-    SDL_Renderer* renderer_;
     std::filesystem::path folder_;
-    std::unordered_map<std::string, TextureHandle> textures_;
+    std::unordered_map<std::string, SurfaceHandle> pictures_;
 };
 
 }  // namespace keyhole::desktop

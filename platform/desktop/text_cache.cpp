@@ -58,8 +58,7 @@ std::optional<FontFiles> findFonts(const DrawStyle& style, std::string& problem)
     return files;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files)
-    : renderer_(renderer), files_(files) {}
+TextCache::TextCache(const FontFiles& files) : files_(files) {}
 
 TTF_Font* TextCache::font(Face face, int pixels) {
     const auto key = std::make_pair(static_cast<int>(face), pixels);
@@ -108,17 +107,19 @@ TextCache::Text TextCache::get(Face face, int pixels, std::string_view text, int
                     ? TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), white,
                                                      static_cast<Uint32>(std::max(wrapWidth, 0)))
                     : TTF_RenderUTF8_Blended(f, line.c_str(), white));
+            if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            }
             if (surface) {
-                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
                 entry.width = surface->w;
                 entry.height = surface->h;
-                if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+                entry.surface = std::move(surface);
             }
         }
         it = entries_.emplace(key_, std::move(entry)).first;
     }
     it->second.lastUsed = frame_;
-    return {it->second.texture.get(), it->second.width, it->second.height};
+    return {it->second.surface.get(), it->second.width, it->second.height};
 }
 
 void TextCache::endFrame() {

@@ -26,34 +26,32 @@ struct FontFiles {
 // Looks the style's fonts up in the usual font folders; on failure says which is missing.
 std::optional<FontFiles> findFonts(const DrawStyle& style, std::string& problem);
 
-// Rendered texts, kept as white textures that are tinted when drawn, so each text is
-// rasterized once per size however often and in whatever colour it is drawn.
+// Rendered texts, kept white with their coverage in alpha and coloured when drawn, so
+// each text is rasterized once per size however often and in whatever colour it shows.
 class TextCache {
 public:
     struct Text {
-        SDL_Texture* texture = nullptr;
+        const SDL_Surface* surface = nullptr;  // ARGB8888
         int width = 0, height = 0;
     };
 
-    TextCache(SDL_Renderer* renderer, const FontFiles& files);
+    explicit TextCache(const FontFiles& files);
 
     // `wrapWidth` 0: one line (line breaks in the text still break).
     Text get(Face face, int pixels, std::string_view text, int wrapWidth);
     // Forgets texts that have not been drawn for a while.
     void endFrame();
-    // Drops every texture (the renderer lost them).
     void clear();
 
 private:
     struct Entry {
-        TextureHandle texture;
+        SurfaceHandle surface;
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
 
     TTF_Font* font(Face face, int pixels);
 
-    SDL_Renderer* renderer_;
     FontFiles files_;
     std::array<std::vector<char>, 3> fontBytes_;
     std::map<std::pair<int, int>, FontHandle> fonts_;

@@ -35,8 +35,8 @@ TEST(LetterboxTest, FitsTheStageAndMapsPixelsBack) {
     EXPECT_FALSE(Letterbox::fit(1280, 720, 0, 0).toStage({0, 0}));
 }
 
-TEST(TransformTest, TurnsAboutTheCentreAndComposes) {
-    const auto quarter = desktop::Transform::rotation(90, {10, 10});
+TEST(AffineTest, TurnsAboutTheCentreAndComposes) {
+    const auto quarter = desktop::Affine::rotation(90, {10, 10});
     const Point turned = quarter.apply({20, 10});
     EXPECT_NEAR(turned.x, 10, 1e-9);  // clockwise on a screen whose y grows downward
     EXPECT_NEAR(turned.y, 20, 1e-9);
@@ -44,11 +44,13 @@ TEST(TransformTest, TurnsAboutTheCentreAndComposes) {
     EXPECT_NEAR(centre.x, 10, 1e-9);
     EXPECT_NEAR(centre.y, 10, 1e-9);
     // A child turned in a turned clip: the turns add up about their own centres.
-    const auto both = desktop::Transform::rotation(90, {20, 10}).then(quarter);
-    EXPECT_DOUBLE_EQ(both.degrees(), 180);
+    const auto both = desktop::Affine::rotation(90, {20, 10}).then(quarter);
     const Point p = both.apply({30, 10});  // child turn: (20, 20); clip turn: (0, 20)
     EXPECT_NEAR(p.x, 0, 1e-9);
     EXPECT_NEAR(p.y, 20, 1e-9);
+    const Point back = both.inverse().apply(p);
+    EXPECT_NEAR(back.x, 30, 1e-9);
+    EXPECT_NEAR(back.y, 10, 1e-9);
 }
 
 }  // namespace

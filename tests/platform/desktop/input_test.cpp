@@ -149,6 +149,10 @@ TEST_F(InputTest, FingerTapsTheObjectUnderItAndItsImitatedClickIsSkipped) {
                     finger(SDL_FINGERUP, 0.25f, 0.5f),
                     mouse(SDL_MOUSEBUTTONUP, 250, 500, SDL_TOUCH_MOUSEID)}),
               (Events{"sound Down", "sound Left"}));
+    EXPECT_EQ(push({finger(SDL_FINGERDOWN, 0.25f, 0.5f), finger(SDL_FINGERUP, 0.25f, 0.5f),
+                    mouse(SDL_MOUSEBUTTONDOWN, 250, 500, SDL_TOUCH_MOUSEID),
+                    mouse(SDL_MOUSEBUTTONUP, 250, 500, SDL_TOUCH_MOUSEID)}),
+              (Events{"sound Down", "sound Left"}));
 }
 
 TEST_F(InputTest, PressGoesOffAtDownAndTapOnlyOverThePressedObject) {

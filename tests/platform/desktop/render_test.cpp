@@ -8,6 +8,7 @@
 
 #include "platform/desktop/draw_style.h"
 #include "platform/desktop/offscreen.h"
+#include "platform/desktop/stage_renderer.h"
 #include "support/fixture.h"
 #include "support/offscreen_sdl.h"
 
@@ -186,6 +187,8 @@ TEST_F(RenderTest, LoadingBarShowsAsMuchAsItsMaskCovers) {
     EXPECT_TRUE(near(beyond.at(190, 50), empty.at(190, 50), 2));
 }
 
+// One renderer draws before and after, as the window does, so a look kept from before
+// must not stand in for the changed one.
 TEST_F(RenderTest, EveryRunTimeStateChangesThePicture) {
     struct Case {
         const char* name;
@@ -195,23 +198,46 @@ TEST_F(RenderTest, EveryRunTimeStateChangesThePicture) {
     const Case cases[] = {
         {"text", "object t text on=1 at=40,30,120,40 art=text text=\"1\"\n",
          [](Stage& s) { s.object(s.find("t")).text = "8"; }},
-        {"wheel frame",
-         "object w clip on=1 at=60,10,80,80 frames=3 art=wheel glyph=A,B,C\n",
+        {"wheel frame", "object w clip on=1 at=60,10,80,80 frames=3 art=wheel glyph=A,B,C\n",
          [](Stage& s) { s.clipGoTo(s.find("w"), 2); }},
+        {"slot frame", "object invplace_1 clip on=1 at=60,10,80,80 frames=2 art=slot\n",
+         [](Stage& s) { s.clipGoTo(s.find("invplace_1"), 2); }},
         {"dimmer light", "object d button on=1 at=60,10,80,80 art=dimmer opacity=0\n",
          [](Stage& s) { s.object(s.find("d")).setOpacity(1); }},
         {"sequence light", "object q button on=1 at=60,10,80,80 art=sequence opacity=0\n",
          [](Stage& s) { s.object(s.find("q")).setOpacity(0.5); }},
+        {"opacity", "object o button on=1 at=60,10,80,80 art=tile\n",
+         [](Stage& s) { s.object(s.find("o")).setOpacity(0.5); }},
+        {"tint", "object c button on=1 at=60,10,80,80 art=tile\n",
+         [](Stage& s) { s.object(s.find("c")).setTint(0x00ff00); }},
         {"knob position", "object k button on=1 at=80,60,40,30 art=knob\n",
          [](Stage& s) { s.object(s.find("k")).y = 20; }},
+        {"mask width", "object m button on=1 at=20,40,160,20 art=bar-fill\n",
+         [](Stage& s) { s.object(s.find("m")).width = 40; }},
         {"pointer turn", "object p button on=1 at=60,10,80,80 art=pointer\n",
          [](Stage& s) { s.object(s.find("p")).setRotation(90); }},
         {"jigsaw turn", "object j button on=1 at=60,10,80,80 art=jigsaw points=4 piece=1\n",
          [](Stage& s) { s.object(s.find("j")).setRotation(180); }},
+        {"visibility", "object v button on=1 at=60,10,80,80 art=icon caption=\"key\"\n",
+         [](Stage& s) { s.object(s.find("v")).visible = false; }},
     };
     for (const Case& c : cases) {
-        const Rendered before = render(c.objects);
-        const Rendered after = render(c.objects, c.change);
+        auto content = test::buildFixture(kHeader + c.objects, test::genericModules());
+        ASSERT_TRUE(content);
+        Stage stage(content, {}, 1);
+        stage.launch();
+        SurfaceHandle target(SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+        desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
+        desktop::StageRenderer view(renderer.get(), *fonts_, KEYHOLE_TEST_ASSETS);
+        auto snapshot = [&] {
+            view.draw(stage);
+            SDL_RenderPresent(renderer.get());
+            Rendered copy{SurfaceHandle(SDL_DuplicateSurface(target.get()))};
+            return copy;
+        };
+        const Rendered before = snapshot();
+        c.change(stage);
+        const Rendered after = snapshot();
         EXPECT_FALSE(before.sameAs(after)) << c.name << " is not drawn";
     }
 }
