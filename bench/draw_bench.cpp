@@ -29,7 +29,7 @@ std::shared_ptr<const Content> sheet() {
 
 // One frame drawn with the software renderer at 1280x720, textures and texts already
 // made (as on every frame after a view's first).
-void drawFrames(benchmark::State& state, std::shared_ptr<const Content> content, int frame) {
+void drawFrames(benchmark::State& state, const std::shared_ptr<const Content>& content, int frame) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     std::string problem;
     const auto fonts = desktop::findFonts(desktop::defaultDrawStyle(), problem);
@@ -57,10 +57,14 @@ void drawFrames(benchmark::State& state, std::shared_ptr<const Content> content,
     SDL_Quit();
 }
 
-void BM_DrawBusyView(benchmark::State& state) { drawFrames(state, sheet(), 2); }
+void BM_DrawBusyView(benchmark::State& state) {
+    drawFrames(state, sheet(), 2);
+}
 BENCHMARK(BM_DrawBusyView)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawRoomView(benchmark::State& state) { drawFrames(state, sheet(), 1); }
+void BM_DrawRoomView(benchmark::State& state) {
+    drawFrames(state, sheet(), 1);
+}
 BENCHMARK(BM_DrawRoomView)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawMainMenu(benchmark::State& state) {

@@ -26,7 +26,7 @@ Probe probe(const std::string& command) {
     out.ok = std::fscanf(pipe, "probe %lld %ld", &shown, &resident) == 2;
     pclose(pipe);
     out.startUpMs = static_cast<double>(shown - started) / 1e6;
-    out.residentMb = resident / 1024.0;
+    out.residentMb = static_cast<double>(resident) / 1024.0;
     return out;
 }
 
@@ -54,12 +54,16 @@ void compare(benchmark::State& state, const char* gameMode, bool memory) {
 }
 
 // Launch to the first drawn frame (the loading screen).
-void BM_StartUpToFirstFrame(benchmark::State& state) { compare(state, "first", false); }
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    compare(state, "first", false);
+}
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Resident memory with the main menu shown (after the 3 s start-up delay, music playing),
 // against the bare window after its one frame.
-void BM_MemoryAtMainMenu(benchmark::State& state) { compare(state, "menu", true); }
+void BM_MemoryAtMainMenu(benchmark::State& state) {
+    compare(state, "menu", true);
+}
 BENCHMARK(BM_MemoryAtMainMenu)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

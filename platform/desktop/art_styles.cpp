@@ -23,9 +23,13 @@ std::string_view ObjectLook::words() const {
 
 namespace {
 
-Rect inset(const Rect& r, double by) { return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by}; }
+Rect inset(const Rect& r, double by) {
+    return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by};
+}
 
-Rect shifted(const Rect& r, double dx, double dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
+Rect shifted(const Rect& r, double dx, double dy) {
+    return {r.x + dx, r.y + dy, r.w, r.h};
+}
 
 Rect squareIn(const Rect& r) {
     const double side = std::min(r.w, r.h);
@@ -226,7 +230,8 @@ void drawClose(DrawContext& ctx, const ObjectLook& look) {
 std::string panelTitle(const ObjectLook& look) {
     std::string title(look.words());
     std::string_view label = look.ownFrameLabel;
-    if (const auto cut = label.rfind('_'); cut != std::string_view::npos) label = label.substr(0, cut);
+    if (const auto cut = label.rfind('_'); cut != std::string_view::npos)
+        label = label.substr(0, cut);
     if (!label.empty()) {
         std::string item(label);
         std::replace(item.begin(), item.end(), '_', ' ');
@@ -261,7 +266,8 @@ void drawIcon(DrawContext& ctx, const ObjectLook& look) {
     p.fill(p.roundRect({r.x, r.y + r.h * 0.66, r.w, r.h * 0.34}, 10), darker(tile, 0.35));
     p.stroke(p.roundRect(inset(r, 1), 9), 2, lighter(tile, 0.4));
     std::string initial = name.empty() ? std::string("?") : name.substr(0, 1);
-    if (initial[0] >= 'a' && initial[0] <= 'z') initial[0] = static_cast<char>(initial[0] - 'a' + 'A');
+    if (initial[0] >= 'a' && initial[0] <= 'z')
+        initial[0] = static_cast<char>(initial[0] - 'a' + 'A');
     p.text(initial, {r.x, r.y + 2, r.w, r.h * 0.64},
            {.face = Face::Bold, .size = r.h * 0.48, .shadow = true}, ink);
     p.text(name, {r.x + 4, r.y + r.h * 0.66, r.w - 8, r.h * 0.34},
@@ -294,7 +300,8 @@ void drawLevel(DrawContext& ctx, const ObjectLook& look) {
     Painter& p = ctx.painter;
     const Rect& r = look.bounds;
     std::string text(look.attr("caption"));
-    if (!look.state->text.empty()) text = text.empty() ? look.state->text : text + " " + look.state->text;
+    if (!look.state->text.empty())
+        text = text.empty() ? look.state->text : text + " " + look.state->text;
     p.fill(p.roundRect(r, r.h / 2), look.colour("colour", s.levelFill));
     p.text(text, inset(r, 8), {.face = Face::Bold, .size = std::min(s.labelSize * 1.3, r.h * 0.5)},
            look.colour("ink", s.levelInk));
@@ -409,7 +416,8 @@ void drawJigsaw(DrawContext& ctx, const ObjectLook& look) {
         pieceH = picture->h / rows;
     } else {
         const int pixels = std::max(4, static_cast<int>(std::lround(r.w * p.letterbox().scale)));
-        picture = ctx.joined.get(p.texts(), s, columns, rows, look.colour("colour", s.jigsawHouse), pixels);
+        picture = ctx.joined.get(p.texts(), s, columns, rows, look.colour("colour", s.jigsawHouse),
+                                 pixels);
         pieceW = pieceH = pixels;
     }
     if (picture) {
@@ -443,7 +451,8 @@ void drawLock(DrawContext& ctx, const ObjectLook& look) {
     const Rect body{c.x - k / 2, c.y - k * 0.1, k, k * 0.62};
     p.stroke(p.arc({c.x, c.y - k * 0.1}, k * 0.3, 180, 360), k * 0.12, s.lockBody, false);
     p.fill(p.roundRect(body, k * 0.1), s.lockBody);
-    p.fill(p.ellipse({c.x - k * 0.08, body.y + k * 0.16, k * 0.16, k * 0.16}), darker(s.lockBody, 0.6));
+    p.fill(p.ellipse({c.x - k * 0.08, body.y + k * 0.16, k * 0.16, k * 0.16}),
+           darker(s.lockBody, 0.6));
 }
 
 // A loudspeaker, with waves while it sounds.
@@ -451,9 +460,12 @@ void speaker(Painter& p, const Rect& r, Colour ink, bool sounding) {
     const double k = std::min(r.w, r.h);
     const Point c = centreOf(r);
     const double left = c.x - k * 0.35;
-    const std::vector<Point> cone = {{left, c.y - k * 0.14}, {left + k * 0.18, c.y - k * 0.14},
-                                     {left + k * 0.4, c.y - k * 0.34}, {left + k * 0.4, c.y + k * 0.34},
-                                     {left + k * 0.18, c.y + k * 0.14}, {left, c.y + k * 0.14}};
+    const std::vector<Point> cone = {{left, c.y - k * 0.14},
+                                     {left + k * 0.18, c.y - k * 0.14},
+                                     {left + k * 0.4, c.y - k * 0.34},
+                                     {left + k * 0.4, c.y + k * 0.34},
+                                     {left + k * 0.18, c.y + k * 0.14},
+                                     {left, c.y + k * 0.14}};
     p.fill(cone, ink);
     if (!sounding) return;
     for (int i = 1; i <= 2; ++i) {
@@ -487,8 +499,12 @@ void drawSwitch(DrawContext& ctx, const ObjectLook& look, bool on) {
            {.face = Face::Bold, .size = s.labelSize * 0.8}, ink);
 }
 
-void drawSwitchOn(DrawContext& ctx, const ObjectLook& look) { drawSwitch(ctx, look, true); }
-void drawSwitchOff(DrawContext& ctx, const ObjectLook& look) { drawSwitch(ctx, look, false); }
+void drawSwitchOn(DrawContext& ctx, const ObjectLook& look) {
+    drawSwitch(ctx, look, true);
+}
+void drawSwitchOff(DrawContext& ctx, const ObjectLook& look) {
+    drawSwitch(ctx, look, false);
+}
 
 void drawBar(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
@@ -558,7 +574,9 @@ Rect ArtStyle::extentOf(const ObjectLook& look) const {
     return {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
 }
 
-std::span<const ArtStyle> artStyles() { return kStyles; }
+std::span<const ArtStyle> artStyles() {
+    return kStyles;
+}
 
 const ArtStyle* findArtStyle(std::string_view name) {
     for (const ArtStyle& style : kStyles) {
@@ -574,9 +592,12 @@ const ArtStyle& artStyleOf(const Placement& placement) {
         return *findArtStyle("picture");
     }
     switch (placement.kind) {
-        case ObjectKind::Text: return *findArtStyle("text");
-        case ObjectKind::Clip: return *findArtStyle("group");
-        case ObjectKind::Button: break;
+        case ObjectKind::Text:
+            return *findArtStyle("text");
+        case ObjectKind::Clip:
+            return *findArtStyle("group");
+        case ObjectKind::Button:
+            break;
     }
     return *findArtStyle("hotspot");
 }

@@ -17,8 +17,8 @@ namespace keyhole::desktop {
 struct ObjectLook {
     const Placement* placement = nullptr;
     const ObjectState* state = nullptr;
-    Rect bounds;  // where it stands now: vertical position and width applied
-    Rect parent;  // its clip's bounds, or the whole stage
+    Rect bounds;       // where it stands now: vertical position and width applied
+    Rect parent;       // its clip's bounds, or the whole stage
     double light = 1;  // its own opacity, for styles that show opacity as light
     std::string_view ownFrameLabel;
 
@@ -43,7 +43,7 @@ using ArtExtent = Rect (*)(const ObjectLook&);
 // The art styles of the asset package's `art=` attribute, each with how it is drawn.
 struct ArtStyle {
     std::string_view name;
-    DrawArt draw;  // null for clips that only hold other objects
+    DrawArt draw;                 // null for clips that only hold other objects
     bool opacityIsLight = false;  // lamps and sequence buttons light up rather than fade
     bool cutsPicture = false;     // shows a part of its picture rather than all of it
     ArtExtent extent = nullptr;   // where it draws, when that reaches beyond a margin

@@ -84,8 +84,10 @@ void Canvas::blend(std::uint32_t& dst, std::uint32_t r, std::uint32_t g, std::ui
                    std::uint32_t a) const {
     // Premultiplied "over": what lies beneath shows through by what is left.
     const std::uint32_t keep = 255 - a;
-    const std::uint32_t da = dst >> 24, dr = (dst >> 16) & 255, dg = (dst >> 8) & 255, db = dst & 255;
-    dst = pack(a + mul255(da, keep), r + mul255(dr, keep), g + mul255(dg, keep), b + mul255(db, keep));
+    const std::uint32_t da = dst >> 24, dr = (dst >> 16) & 255, dg = (dst >> 8) & 255,
+                        db = dst & 255;
+    dst = pack(a + mul255(da, keep), r + mul255(dr, keep), g + mul255(dg, keep),
+               b + mul255(db, keep));
 }
 
 void Canvas::fill(std::span<const std::vector<Point>> contours, Colour colour) {
@@ -118,7 +120,8 @@ void Canvas::fill(std::span<const std::vector<Point>> contours, Colour colour) {
         for (int x = 0; x < w; ++x) {
             sum += row[x];
             const float cover = std::min(1.0f, std::fabs(sum));
-            const auto a = static_cast<std::uint32_t>(cover * colour.a + 0.5f);
+            const auto a =
+                static_cast<std::uint32_t>(std::lround(cover * static_cast<float>(colour.a)));
             if (a == 0) continue;
             blend(out[x], mul255(colour.r, a), mul255(colour.g, a), mul255(colour.b, a), a);
         }
@@ -163,7 +166,8 @@ void Canvas::image(const SDL_Surface* source, const SDL_Rect& region, const Affi
         } else {
             r = mul255(r, ink.r), g = mul255(g, ink.g), b = mul255(b, ink.b);
         }
-        if (ink.a != 255) a = mul255(a, ink.a), r = mul255(r, ink.a), g = mul255(g, ink.a), b = mul255(b, ink.a);
+        if (ink.a != 255)
+            a = mul255(a, ink.a), r = mul255(r, ink.a), g = mul255(g, ink.a), b = mul255(b, ink.a);
         if (a) blend(dst, r, g, b, a);
     };
     const bool shiftOnly = toCanvas.a == 1 && toCanvas.b == 0 && toCanvas.c == 0 &&
@@ -175,11 +179,13 @@ void Canvas::image(const SDL_Surface* source, const SDL_Rect& region, const Affi
         for (int x = left; x < right; ++x) {
             std::uint32_t a, r, g, b;
             if (shiftOnly) {
-                texel(x - static_cast<int>(toCanvas.e), y - static_cast<int>(toCanvas.f), a, r, g, b);
+                texel(x - static_cast<int>(toCanvas.e), y - static_cast<int>(toCanvas.f), a, r, g,
+                      b);
             } else {
                 const Point uv = back.apply({x + 0.5, y + 0.5});
                 const double u = uv.x - 0.5, v = uv.y - 0.5;
-                const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+                const int u0 = static_cast<int>(std::floor(u)),
+                          v0 = static_cast<int>(std::floor(v));
                 if (u0 < -1 || v0 < -1 || u0 >= region.w || v0 >= region.h) continue;
                 const double fu = u - u0, fv = v - v0;
                 std::uint32_t t[4][4];
@@ -191,7 +197,7 @@ void Canvas::image(const SDL_Surface* source, const SDL_Rect& region, const Affi
                 for (int k = 0; k < 4; ++k) {
                     const double top2 = t[0][k] + (double(t[1][k]) - t[0][k]) * fu;
                     const double low2 = t[2][k] + (double(t[3][k]) - t[2][k]) * fu;
-                    mixed[k] = static_cast<std::uint32_t>(top2 + (low2 - top2) * fv + 0.5);
+                    mixed[k] = static_cast<std::uint32_t>(std::lround(top2 + (low2 - top2) * fv));
                 }
                 a = mixed[0], r = mixed[1], g = mixed[2], b = mixed[3];
             }
@@ -219,7 +225,8 @@ void Canvas::vignette(int bottom, double strength) {
         for (int x = 0; x < width_; ++x) {
             const double dx = (x + 0.5 - cx) / cx;
             const double t = std::clamp((dx * dx + dy * dy - 0.3) / 1.3, 0.0, 1.0);
-            const auto keep = static_cast<std::uint32_t>(255 * (1 - strength * t * t * (3 - 2 * t)));
+            const auto keep =
+                static_cast<std::uint32_t>(255 * (1 - strength * t * t * (3 - 2 * t)));
             const std::uint32_t p = row[x];
             row[x] = pack(p >> 24, mul255((p >> 16) & 255, keep), mul255((p >> 8) & 255, keep),
                           mul255(p & 255, keep));
@@ -244,21 +251,26 @@ SDL_Rect Canvas::paintedBounds() const {
 }
 
 SurfaceHandle Canvas::toSurface(const SDL_Rect& part) const {
-    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, std::max(part.w, 1), std::max(part.h, 1),
-                                                         32, SDL_PIXELFORMAT_ARGB8888));
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(part.w, 1), std::max(part.h, 1), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return surface;
     for (int y = 0; y < part.h; ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(part.y + y) * width_ + part.x;
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        const std::uint32_t* in =
+            pixels_.data() + static_cast<std::size_t>(part.y + y) * width_ + part.x;
         for (int x = 0; x < part.w; ++x) {
             const std::uint32_t p = in[x], a = p >> 24;
             if (a == 0 || a == 255) {
                 out[x] = a == 0 ? 0 : p;
                 continue;
             }
-            auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-            out[x] = pack(a, straight((p >> 16) & 255), straight((p >> 8) & 255), straight(p & 255));
+            auto straight = [a](std::uint32_t c) {
+                return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+            };
+            out[x] =
+                pack(a, straight((p >> 16) & 255), straight((p >> 8) & 255), straight(p & 255));
         }
     }
     return surface;

@@ -20,7 +20,7 @@ enum class ImageInk : std::uint8_t { Multiply, Replace };
 // outline filled with antialiased edges, and an image mapped onto them. Blending is
 // exact, so translucent parts drawn over each other compose as they would on screen.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
 
     int width() const { return width_; }
@@ -44,9 +44,11 @@ public:
     SurfaceHandle toSurface(const SDL_Rect& part) const;
     SurfaceHandle toSurface() const { return toSurface({0, 0, width_, height_}); }
     // The premultiplied pixel at (x, y), for checks.
-    std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    std::uint32_t pixel(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
 
-private:
+  private:
     void blend(std::uint32_t& dst, std::uint32_t r, std::uint32_t g, std::uint32_t b,
                std::uint32_t a) const;
 

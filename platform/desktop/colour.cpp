@@ -31,8 +31,12 @@ Colour mix(Colour a, Colour b, double t) {
             channel(a.b + (b.b - a.b) * t), a.a};
 }
 
-Colour lighter(Colour c, double t) { return mix(c, {255, 255, 255, 255}, t); }
-Colour darker(Colour c, double t) { return mix(c, {0, 0, 0, 255}, t); }
+Colour lighter(Colour c, double t) {
+    return mix(c, {255, 255, 255, 255}, t);
+}
+Colour darker(Colour c, double t) {
+    return mix(c, {0, 0, 0, 255}, t);
+}
 
 Colour faded(Colour c, double alpha) {
     c.a = channel(c.a * alpha);
@@ -54,12 +58,24 @@ Colour colourForName(std::string_view name) {
     const double m = v - c;
     double r = 0, g = 0, b = 0;
     switch (static_cast<int>(hue)) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
     }
     return {channel((r + m) * 255), channel((g + m) * 255), channel((b + m) * 255), 255};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -11,9 +13,10 @@ struct Colour {
     bool operator==(const Colour&) const = default;
 };
 
-constexpr Colour rgb(std::uint32_t hex, double alpha = 1) {
+inline Colour rgb(std::uint32_t hex, double alpha = 1) {
     return {static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
-            static_cast<std::uint8_t>(hex), static_cast<std::uint8_t>(alpha * 255 + 0.5)};
+            static_cast<std::uint8_t>(hex),
+            static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))};
 }
 
 // "#rrggbb" (or "0xrrggbb"); nothing for anything else.

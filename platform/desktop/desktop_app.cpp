@@ -22,9 +22,8 @@ void DesktopApp::advanceTo(std::uint32_t ticks) {
     if (delta <= 0) return;
     lastTicks_ = ticks;
     const auto& timers = stage_.timers();
-    const bool due = std::any_of(timers.begin(), timers.end(), [&](const Timer& t) {
-        return t.due <= stage_.now() + delta;
-    });
+    const bool due = std::any_of(timers.begin(), timers.end(),
+                                 [&](const Timer& t) { return t.due <= stage_.now() + delta; });
     stage_.advanceTime(delta);
     if (due) dirty_ = true;
 }
@@ -57,7 +56,8 @@ std::optional<Point> DesktopApp::stageAtFinger(double x, double y) const {
 bool DesktopApp::handle(const SDL_Event& event) {
     advanceTo(event.common.timestamp);
     switch (event.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // Touches arrive as finger events; their imitation mouse clicks are skipped.
@@ -96,26 +96,42 @@ bool DesktopApp::handle(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimized_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimized_ = false;
+                    break;
+                default:
+                    break;
             }
             updateActive();
             dirty_ = true;
             break;
-        case SDL_APP_WILLENTERBACKGROUND: background_ = true; updateActive(); break;
-        case SDL_APP_DIDENTERFOREGROUND: background_ = false; updateActive(); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background_ = true;
+            updateActive();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            updateActive();
+            break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             view_.dropTextures();
             dirty_ = true;
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }

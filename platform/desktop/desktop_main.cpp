@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <random>
 
@@ -81,24 +85,59 @@ SDL_Rect windowPlace(const Content& content) {
 // A name that addresses nothing is a fault of the content: said on the terminal, so
 // that whoever is writing a room sees it while playing.
 class DefectLog : public StageObserver {
-public:
-    void defect(std::string_view text) override { std::cerr << "keyhole: defect: " << text << '\n'; }
+  public:
+    void defect(std::string_view text) override {
+        std::cerr << "keyhole: defect: " << text << '\n';
+    }
 };
 
-int noDisplay() {
-    std::cerr << "keyhole: no display to open a window on (" << SDL_GetError()
+int noDisplay(const std::string& why) {
+    std::cerr << "keyhole: no display to open a window on (" << why
               << "); to play without a window use --headless\n";
     return 2;
+}
+
+#ifdef __linux__
+// Only the displays that are there are tried: probing for an absent one makes its
+// library complain on the terminal.
+void chooseVideoDrivers() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    std::string drivers;
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+        drivers += "wayland,";
+    if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11) drivers += "x11,";
+    drivers += "kmsdrm";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+#else
+void chooseVideoDrivers() {}
+#endif
+
+// With no display SDL falls back on drivers that draw into memory; a window there would
+// be one nobody sees, unless such a driver was asked for.
+bool drawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver) return true;
+    const std::string_view name(driver);
+    return (name == "offscreen" || name == "dummy") && !(asked && name == asked);
 }
 
 }  // namespace
 
 int runWindow(const DesktopOptions& options) {
+#ifdef __GLIBC__
+    // Canvases and sound buffers are large and short-lived: in mappings of their own
+    // they go back to the system when freed instead of staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "best");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Keyhole");
     SdlSession session;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay();
+    chooseVideoDrivers();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+    if (drawsNowhere()) return noDisplay("none was found");
 
     auto content = loadContent(options.assets);
     if (!content) return 2;
@@ -109,10 +148,10 @@ int runWindow(const DesktopOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     WindowHandle window(SDL_CreateWindow("Keyhole", place.x, place.y, place.w, place.h, flags));
-    if (!window) return noDisplay();
+    if (!window) return noDisplay(SDL_GetError());
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
-    RendererHandle renderer(SDL_CreateRenderer(
-        window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    RendererHandle renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer) {
         std::cerr << "keyhole: cannot draw in the window: " << SDL_GetError() << '\n';

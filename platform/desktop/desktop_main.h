@@ -12,11 +12,11 @@ namespace keyhole::desktop {
 
 struct DesktopOptions {
     std::filesystem::path assets;
-    std::filesystem::path dataDir;        // where the store lives
-    std::optional<std::uint64_t> seed;    // else a new one each run
+    std::filesystem::path dataDir;      // where the store lives
+    std::optional<std::uint64_t> seed;  // else a new one each run
     bool fullscreen = false;
-    std::filesystem::path script;         // the screenshot's headless script
-    std::filesystem::path screenshot;     // where the picture of the last view goes
+    std::filesystem::path script;      // the screenshot's headless script
+    std::filesystem::path screenshot;  // where the picture of the last view goes
     // Called after each frame shown in the window; returning false ends the game.
     std::function<bool(const Stage&)> afterFrame;
 };

@@ -11,11 +11,11 @@ enum class Face : std::uint8_t { Regular, Bold, Mono };
 struct DrawStyle {
     // Layout of the stage: views above, the inventory bar below.
     double viewBottom = 600;
-    Colour bars = rgb(0x000000);        // the letterbox around the stage
+    Colour bars = rgb(0x000000);  // the letterbox around the stage
     Colour inventoryBand = rgb(0x1a1510);
     Colour inventoryEdge = rgb(0x4a3d2c);
-    double backdropTopLight = 0.22;     // the view's background, lighter at the top
-    double backdropBottomDark = 0.38;   // and darker at the bottom than the palette
+    double backdropTopLight = 0.22;    // the view's background, lighter at the top
+    double backdropBottomDark = 0.38;  // and darker at the bottom than the palette
     Colour defaultPalette = rgb(0x39404d);
 
     // Text.

@@ -10,7 +10,11 @@ Affine Affine::rotation(double degrees, Point centre) {
     const double radians = degrees * std::numbers::pi / 180;
     const double cos = std::cos(radians), sin = std::sin(radians);
     // p' = c + R (p - c)
-    return {cos, -sin, sin, cos, centre.x - (cos * centre.x - sin * centre.y),
+    return {cos,
+            -sin,
+            sin,
+            cos,
+            centre.x - (cos * centre.x - sin * centre.y),
             centre.y - (sin * centre.x + cos * centre.y)};
 }
 
@@ -24,7 +28,7 @@ Affine Affine::inverse() const {
 }
 
 Affine Affine::then(const Affine& o) const {
-    return {o.a * a + o.b * c, o.a * b + o.b * d, o.c * a + o.d * c,
+    return {o.a * a + o.b * c, o.a * b + o.b * d,       o.c * a + o.d * c,
             o.c * b + o.d * d, o.a * e + o.b * f + o.e, o.c * e + o.d * f + o.f};
 }
 

@@ -10,7 +10,9 @@ struct Point {
     double x = 0, y = 0;
 };
 
-inline Point centreOf(const Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
+inline Point centreOf(const Rect& rect) {
+    return {rect.x + rect.w / 2, rect.y + rect.h / 2};
+}
 
 // A map of the plane: p' = (a x + b y + e, c x + d y + f). Objects turn about their
 // centres and children turn with their clips; pictures are also scaled into place.
@@ -19,7 +21,9 @@ struct Affine {
 
     // Clockwise on the screen, whose y grows downward.
     static Affine rotation(double degrees, Point centre);
-    static Affine scaling(double sx, double sy, Point shift) { return {sx, 0, 0, sy, shift.x, shift.y}; }
+    static Affine scaling(double sx, double sy, Point shift) {
+        return {sx, 0, 0, sy, shift.x, shift.y};
+    }
 
     Point apply(Point p) const { return {a * p.x + b * p.y + e, c * p.x + d * p.y + f}; }
     Affine inverse() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/desktop/synth.h"
 
@@ -14,22 +15,37 @@ constexpr int kEffectChannels = 32;
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // No format changes allowed: SDL converts, and synthesized sounds stay 16-bit stereo.
-    return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
+    // Every sound is mono: mixing in mono holds half the samples, and SDL spreads the
+    // result over the speakers. No format changes are allowed, so synthesized sounds
+    // are played as they are made.
+    return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) == 0;
 }
 
-std::vector<std::int16_t> stereo(const std::vector<float>& mono) {
-    std::vector<std::int16_t> out(mono.size() * 2);
-    for (std::size_t i = 0; i < mono.size(); ++i) {
-        const auto s = static_cast<std::int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767));
-        out[2 * i] = out[2 * i + 1] = s;
+// Without a sound card or a sound server, trying them only fills the terminal with the
+// sound libraries' complaints.
+bool soundMayWork() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || std::getenv("PULSE_SERVER")) return true;
+    if (fs::exists("/dev/snd", ec)) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && (fs::exists(fs::path(runtime) / "pulse" / "native", ec) ||
+                       fs::exists(fs::path(runtime) / "pipewire-0", ec));
+}
+
+std::vector<std::int16_t> pcm16(const std::vector<float>& samples) {
+    std::vector<std::int16_t> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        out[i] =
+            static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
     }
     return out;
 }
 
 // Little-endian fields written in place.
 void put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < bytes; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 void tag(std::vector<std::uint8_t>& out, std::size_t at, const char (&name)[5]) {
@@ -47,10 +63,10 @@ std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int 
     tag(out, 12, "fmt ");
     put(out, 16, 16, 4);
     put(out, 20, 1, 2);  // PCM
-    put(out, 22, 2, 2);  // stereo
+    put(out, 22, 1, 2);  // mono
     put(out, 24, static_cast<std::uint32_t>(rate), 4);
-    put(out, 28, static_cast<std::uint32_t>(rate) * 4, 4);
-    put(out, 32, 4, 2);
+    put(out, 28, static_cast<std::uint32_t>(rate) * 2, 4);
+    put(out, 32, 2, 2);
     put(out, 34, 16, 2);
     tag(out, 36, "data");
     put(out, 40, bytes, 4);
@@ -64,10 +80,10 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const Content& content,
                                              const std::filesystem::path& assets,
                                              std::ostream& warnings) {
     std::unique_ptr<MixerAudio> audio(new MixerAudio);
-    if (!openDevice()) {
-        // With no sound card SDL settles on a driver that then fails to open: play
-        // through the silent driver so that the game runs the same either way.
-        const std::string why = SDL_GetError();
+    const bool mayWork = soundMayWork();
+    if (!mayWork || !openDevice()) {
+        // Play through the silent driver, so that the game runs the same either way.
+        const std::string why = mayWork ? SDL_GetError() : "none found";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (!openDevice()) {
@@ -80,11 +96,26 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const Content& content,
     }
     Mix_AllocateChannels(kEffectChannels);
     const auto folder = assets / "sounds";
-    for (const SoundDecl& sound : content.sounds) audio->prepare(sound, folder, warnings);
+    std::vector<Made> toMake;
+    std::vector<const std::map<std::string, std::string>*> recipes;
+    for (const SoundDecl& sound : content.sounds) {
+        if (!audio->load(sound, folder, warnings)) continue;
+        toMake.push_back({sound.name, sound.name == "Music", {}});
+        recipes.push_back(&sound.recipe);
+    }
+    // The content outlives the device, so the worker may read its recipes.
+    audio->making_ = std::async(
+        std::launch::async, [toMake = std::move(toMake), recipes = std::move(recipes)]() mutable {
+            for (std::size_t i = 0; i < toMake.size(); ++i) {
+                toMake[i].samples = synthesize(*recipes[i], kRate).samples;
+            }
+            return std::move(toMake);
+        });
     return audio;
 }
 
 MixerAudio::~MixerAudio() {
+    if (making_.valid()) making_.wait();
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     // Chunks and streams go before the buffers they read from, then the device.
@@ -94,8 +125,8 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudio::prepare(const SoundDecl& sound, const std::filesystem::path& folder,
-                         std::ostream& warnings) {
+bool MixerAudio::load(const SoundDecl& sound, const std::filesystem::path& folder,
+                      std::ostream& warnings) {
     // The music streams; everything else is held in memory, ready to overlap.
     const bool isMusic = sound.name == "Music";
     std::error_code ec;
@@ -107,13 +138,13 @@ void MixerAudio::prepare(const SoundDecl& sound, const std::filesystem::path& fo
             MusicHandle music(Mix_LoadMUS(file.c_str()));
             if (music) {
                 musics_[sound.name].music = std::move(music);
-                return;
+                return false;
             }
         } else {
             ChunkHandle chunk(Mix_LoadWAV(file.c_str()));
             if (chunk) {
                 effects_[sound.name].chunk = std::move(chunk);
-                return;
+                return false;
             }
         }
         warnings << file.string() << ": cannot be played (" << Mix_GetError()
@@ -122,33 +153,46 @@ void MixerAudio::prepare(const SoundDecl& sound, const std::filesystem::path& fo
     if (sound.recipe.empty()) {
         warnings << "keyhole: sound " << sound.name << " has no recipe and no file "
                  << (folder / (sound.asset + ".ogg")).string() << "; it stays silent\n";
-        return;
+        return false;
     }
-    SynthResult made = synthesize(sound.recipe, rate_);
-    if (!made.problem.empty()) {
-        warnings << sound.recipePlace.describe() << ": sound " << sound.name << ": "
-                 << made.problem << "; it stays silent\n";
-        return;
+    if (const std::string problem = recipeProblem(sound.recipe); !problem.empty()) {
+        warnings << sound.recipePlace.describe() << ": sound " << sound.name << ": " << problem
+                 << "; it stays silent\n";
+        return false;
     }
-    if (isMusic) {
-        Music& music = musics_[sound.name];
-        music.wav = wavFile(stereo(made.samples), rate_);
-        music.music.reset(Mix_LoadMUS_RW(
-            SDL_RWFromConstMem(music.wav.data(), static_cast<int>(music.wav.size())), 1));
-    } else {
-        Effect& effect = effects_[sound.name];
-        effect.pcm = stereo(made.samples);
-        effect.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect.pcm.data()),
-                                             static_cast<Uint32>(effect.pcm.size() * 2)));
+    return true;
+}
+
+void MixerAudio::ready() {
+    if (!making_.valid()) return;
+    for (Made& made : making_.get()) {
+        if (made.music) {
+            Music& music = musics_[made.name];
+            music.wav = wavFile(pcm16(made.samples), rate_);
+            music.music.reset(Mix_LoadMUS_RW(
+                SDL_RWFromConstMem(music.wav.data(), static_cast<int>(music.wav.size())), 1));
+        } else {
+            Effect& effect = effects_[made.name];
+            effect.pcm = pcm16(made.samples);
+            effect.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect.pcm.data()),
+                                                 static_cast<Uint32>(effect.pcm.size() * 2)));
+        }
     }
 }
 
-const Mix_Chunk* MixerAudio::effect(const std::string& name) const {
+std::size_t MixerAudio::soundCount() {
+    ready();
+    return effects_.size() + musics_.size();
+}
+
+const Mix_Chunk* MixerAudio::effect(const std::string& name) {
+    ready();
     auto it = effects_.find(name);
     return it == effects_.end() ? nullptr : it->second.chunk.get();
 }
 
 void MixerAudio::play(const SoundDecl& sound) {
+    ready();
     auto it = effects_.find(sound.name);
     if (it == effects_.end() || !it->second.chunk) return;
     Mix_Chunk* chunk = it->second.chunk.get();
@@ -161,6 +205,7 @@ void MixerAudio::play(const SoundDecl& sound) {
 }
 
 void MixerAudio::startMusic(const SoundDecl& music, int repeats) {
+    ready();
     auto it = musics_.find(music.name);
     Mix_HaltMusic();
     if (it == musics_.end() || !it->second.music) return;
@@ -168,7 +213,9 @@ void MixerAudio::startMusic(const SoundDecl& music, int repeats) {
     Mix_PlayMusic(it->second.music.get(), std::max(repeats, 1));
 }
 
-void MixerAudio::stopMusic() { Mix_HaltMusic(); }
+void MixerAudio::stopMusic() {
+    Mix_HaltMusic();
+}
 
 void MixerAudio::setVolume(double volume) {
     const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,10 +15,11 @@
 namespace keyhole::desktop {
 
 // Sound through SDL_mixer. Every registry sound is made once at start-up: from a file
-// assets/sounds/<asset>.ogg or .wav when there is one, else synthesized from its recipe.
+// assets/sounds/<asset>.ogg or .wav when there is one, else synthesized from its recipe
+// (on a worker thread, so that the first frame need not wait; the first play does).
 // Effects overlap on their own channels; the music streams on the mixer's music channel.
 class MixerAudio : public AudioDevice {
-public:
+  public:
     // Opens the sound device, falling back to a silent one when none works; problems
     // (no device, a bad recipe or file) are written to `warnings`. Null only when not
     // even the silent device opens.
@@ -35,12 +37,21 @@ public:
 
     // What was made at start-up, for whoever wants to look.
     bool silent() const { return silent_; }
-    std::size_t soundCount() const { return effects_.size() + musics_.size(); }
-    const Mix_Chunk* effect(const std::string& name) const;
+    std::size_t soundCount();
+    const Mix_Chunk* effect(const std::string& name);
 
-private:
+  private:
+    struct Made {
+        std::string name;
+        bool music = false;
+        std::vector<float> samples;
+    };
+
     MixerAudio() = default;
-    void prepare(const SoundDecl& sound, const std::filesystem::path& folder, std::ostream& warnings);
+    // Loads the sound's file, or says whether its recipe is to be synthesized.
+    bool load(const SoundDecl& sound, const std::filesystem::path& folder, std::ostream& warnings);
+    // Takes the synthesized sounds in once they are all made.
+    void ready();
 
     struct Effect {
         std::vector<std::int16_t> pcm;  // the chunk plays from here when synthesized
@@ -52,11 +63,12 @@ private:
     };
     std::unordered_map<std::string, Effect> effects_;
     std::unordered_map<std::string, Music> musics_;
+    std::future<std::vector<Made>> making_;
     int rate_ = 44100;
     bool silent_ = false;
 };
 
-// A WAV file's bytes for 16-bit stereo samples.
-std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& stereo, int rate);
+// A WAV file's bytes for 16-bit mono samples.
+std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int rate);
 
 }  // namespace keyhole::desktop

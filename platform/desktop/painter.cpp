@@ -49,7 +49,8 @@ std::vector<Point> miters(const std::vector<Point>& pts, bool closed) {
     return out;
 }
 
-std::vector<Point> offset(const std::vector<Point>& pts, const std::vector<Point>& miter, double by) {
+std::vector<Point> offset(const std::vector<Point>& pts, const std::vector<Point>& miter,
+                          double by) {
     std::vector<Point> out(pts.size());
     for (std::size_t i = 0; i < pts.size(); ++i) {
         out[i] = {pts[i].x + miter[i].x * by, pts[i].y + miter[i].y * by};
@@ -74,7 +75,8 @@ std::vector<Point> Painter::toPixels(std::span<const Point> path) const {
     out.reserve(path.size());
     for (const Point& p : path) {
         const Point px = map.apply(p);
-        if (!out.empty() && std::fabs(out.back().x - px.x) < 0.01 && std::fabs(out.back().y - px.y) < 0.01) {
+        if (!out.empty() && std::fabs(out.back().x - px.x) < 0.01 &&
+            std::fabs(out.back().y - px.y) < 0.01) {
             continue;
         }
         out.push_back(px);
@@ -124,8 +126,8 @@ void Painter::text(std::string_view text, const Rect& box, const TextSpec& spec,
     TextCache::Text t = textCache_.get(spec.face, pixels, text, spec.wrap ? boxW : 0);
     for (int attempt = 0; attempt < 4 && t.surface && (t.width > boxW || t.height > boxH);
          ++attempt) {
-        const double shrink = std::min(static_cast<double>(boxW) / t.width,
-                                       static_cast<double>(boxH) / t.height);
+        const double shrink =
+            std::min(static_cast<double>(boxW) / t.width, static_cast<double>(boxH) / t.height);
         const int smaller = std::min(pixels - 1, static_cast<int>(pixels * shrink));
         if (smaller < 6) break;
         pixels = smaller;
@@ -148,10 +150,12 @@ void Painter::text(std::string_view text, const Rect& box, const TextSpec& spec,
     const SDL_Rect all{0, 0, t.width, t.height};
     if (spec.shadow) {
         Affine below = place;
-        const double step = upright ? std::max(1.0, std::round(1.5 * box_.scale)) : 1.5 * box_.scale;
+        const double step =
+            upright ? std::max(1.0, std::round(1.5 * box_.scale)) : 1.5 * box_.scale;
         below.e += step;
         below.f += step;
-        canvas_->image(t.surface, all, below, faded(rgb(0x000000, 0.6), c.a / 255.0), ImageInk::Replace);
+        canvas_->image(t.surface, all, below, faded(rgb(0x000000, 0.6), c.a / 255.0),
+                       ImageInk::Replace);
     }
     canvas_->image(t.surface, all, place, c, ImageInk::Replace);
 }
@@ -167,7 +171,8 @@ void Painter::image(const SDL_Surface* image, const SDL_Rect* region, const Rect
     if (!canvas_ || !image) return;
     const SDL_Rect part = region ? *region : SDL_Rect{0, 0, image->w, image->h};
     if (part.w <= 0 || part.h <= 0) return;
-    const Affine map = Affine::scaling(box.w / part.w, box.h / part.h, {box.x, box.y}).then(toCanvas());
+    const Affine map =
+        Affine::scaling(box.w / part.w, box.h / part.h, {box.x, box.y}).then(toCanvas());
     if (ink_.tint) {
         canvas_->image(image, part, map, faded(*ink_.tint, ink_.opacity), ImageInk::Replace);
     } else {
@@ -198,7 +203,8 @@ std::vector<Point> Painter::roundRect(const Rect& r, double radius) const {
         const double start = -kPi / 2 + c * kPi / 2;
         for (int i = 0; i <= quarter; ++i) {
             const double a = start + (kPi / 2) * i / quarter;
-            out.push_back({corners[c].x + radius * std::cos(a), corners[c].y + radius * std::sin(a)});
+            out.push_back(
+                {corners[c].x + radius * std::cos(a), corners[c].y + radius * std::sin(a)});
         }
     }
     return out;
@@ -217,7 +223,8 @@ std::vector<Point> Painter::ellipse(const Rect& r) const {
 }
 
 std::vector<Point> Painter::arc(Point centre, double radius, double fromDeg, double toDeg) const {
-    const int n = std::max(2, static_cast<int>(segmentsFor(radius) * std::fabs(toDeg - fromDeg) / 360));
+    const int n =
+        std::max(2, static_cast<int>(segmentsFor(radius) * std::fabs(toDeg - fromDeg) / 360));
     std::vector<Point> out;
     for (int i = 0; i <= n; ++i) {
         const double a = (fromDeg + (toDeg - fromDeg) * i / n) * kPi / 180;
@@ -239,16 +246,23 @@ std::vector<Point> Painter::star(const Rect& r, int points) const {
 
 std::vector<Point> Painter::arrow(const Rect& r, Direction direction) const {
     // An arrow pointing up in a unit square, then laid into the box.
-    static constexpr Point kUp[] = {{0.5, 0},    {1, 0.48}, {0.68, 0.48}, {0.68, 1},
-                                    {0.32, 1},   {0.32, 0.48}, {0, 0.48}};
+    static constexpr Point kUp[] = {{0.5, 0},  {1, 0.48},    {0.68, 0.48}, {0.68, 1},
+                                    {0.32, 1}, {0.32, 0.48}, {0, 0.48}};
     std::vector<Point> out;
     for (Point p : kUp) {
         Point q = p;
         switch (direction) {
-            case Direction::Up: break;
-            case Direction::Down: q = {p.x, 1 - p.y}; break;
-            case Direction::Left: q = {p.y, p.x}; break;
-            case Direction::Right: q = {1 - p.y, p.x}; break;
+            case Direction::Up:
+                break;
+            case Direction::Down:
+                q = {p.x, 1 - p.y};
+                break;
+            case Direction::Left:
+                q = {p.y, p.x};
+                break;
+            case Direction::Right:
+                q = {1 - p.y, p.x};
+                break;
         }
         out.push_back({r.x + q.x * r.w, r.y + q.y * r.h});
     }

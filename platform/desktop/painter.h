@@ -27,8 +27,8 @@ enum class Align : std::uint8_t { Centre, Left, Top };
 
 struct TextSpec {
     Face face = Face::Regular;
-    double size = 18;     // stage units; shrunk to fit the box
-    bool wrap = false;    // break lines at the box's width
+    double size = 18;   // stage units; shrunk to fit the box
+    bool wrap = false;  // break lines at the box's width
     Align align = Align::Centre;
     bool shadow = false;  // a soft dark copy behind, for text over pictures
 };
@@ -38,7 +38,7 @@ enum class Direction : std::uint8_t { Up, Down, Left, Right };
 // Draws in stage coordinates onto a canvas through the letterbox, with antialiased
 // edges.
 class Painter {
-public:
+  public:
     explicit Painter(TextCache& text) : textCache_(text) {}
 
     void setCanvas(Canvas* canvas) { canvas_ = canvas; }
@@ -67,7 +67,7 @@ public:
     std::vector<Point> star(const Rect& r, int points) const;
     std::vector<Point> arrow(const Rect& r, Direction direction) const;
 
-private:
+  private:
     Colour paint(Colour colour) const;
     Affine toCanvas() const { return ink_.transform.then(box_.toPixels()); }
     std::vector<Point> toPixels(std::span<const Point> path) const;

@@ -24,7 +24,8 @@ const SDL_Surface* PictureCache::get(std::string_view name) {
     std::error_code ec;
     if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
         SurfaceHandle loaded(IMG_Load(file.c_str()));
-        if (loaded) picture.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (loaded)
+            picture.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     }
     return pictures_.emplace(key, std::move(picture)).first->second.get();
 }

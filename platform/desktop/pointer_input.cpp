@@ -42,7 +42,8 @@ ObjectId escapeTarget(const Stage& stage) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const ObjectId id = *it;
         const auto rank = static_cast<std::size_t>(rankOf(stage.placement(id)));
-        if (rank == 0 || best[rank] != kNoObject || !stage.shown(id) || !stage.object(id).tappable) {
+        if (rank == 0 || best[rank] != kNoObject || !stage.shown(id) ||
+            !stage.object(id).tappable) {
             continue;
         }
         const Point c = centreOf(stage.boundsOf(id));

@@ -49,7 +49,9 @@ Letterbox StageRenderer::letterbox(const Content& content) const {
     return Letterbox::fit(content.stageWidth, content.stageHeight, w, h);
 }
 
-void StageRenderer::dropTextures() { looks_.clear(); }
+void StageRenderer::dropTextures() {
+    looks_.clear();
+}
 
 void StageRenderer::draw(const Stage& stage) {
     const Content& content = stage.content();
@@ -70,10 +72,13 @@ void StageRenderer::draw(const Stage& stage) {
     const auto& art = content.stage().art[static_cast<std::size_t>(stage.frame() - 1)];
     drawBackdrop(content, art);
     drawCaption(artOf(art, "caption"));
-    const DrawContext base{painter_, style_, pictures_, joined_,
-                           {0, 0, static_cast<double>(content.stageWidth),
-                            static_cast<double>(content.stageHeight)},
-                           parseColour(artOf(art, "palette")).value_or(style_.defaultPalette)};
+    const DrawContext base{
+        painter_,
+        style_,
+        pictures_,
+        joined_,
+        {0, 0, static_cast<double>(content.stageWidth), static_cast<double>(content.stageHeight)},
+        parseColour(artOf(art, "palette")).value_or(style_.defaultPalette)};
     inks_.resize(content.placements.size());
     for (ObjectId id : stage.drawList()) drawObject(stage, id, base);
 
@@ -87,8 +92,8 @@ void StageRenderer::draw(const Stage& stage) {
 }
 
 const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const Rect& extent,
-                                               const Affine& turn,
-                                               const std::function<void(Painter&)>& paint) {
+                                                  const Affine& turn,
+                                                  const std::function<void(Painter&)>& paint) {
     auto it = looks_.find(key);
     if (it == looks_.end()) {
         // The extent's corners on screen, within the stage, give the texture's place.
@@ -169,7 +174,8 @@ void StageRenderer::drawCaption(std::string_view caption) {
     add(key_, caption);
     const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
         p.fill(p.roundRect(band, band.h / 2), style_.captionBand);
-        p.text(caption, {band.x + 18, band.y + 2, band.w - 36, band.h - 4}, spec, style_.captionInk);
+        p.text(caption, {band.x + 18, band.y + 2, band.w - 36, band.h - 4}, spec,
+               style_.captionInk);
     });
     if (drawn) SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);
 }
@@ -216,7 +222,8 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
                      ink.transform.e, ink.transform.f}) {
         add(key_, v);
     }
-    add(key_, ink.tint ? static_cast<double>(ink.tint->r << 16 | ink.tint->g << 8 | ink.tint->b) : -1);
+    add(key_,
+        ink.tint ? static_cast<double>(ink.tint->r << 16 | ink.tint->g << 8 | ink.tint->b) : -1);
     add(key_, state.ownFrame);
     add(key_, art.opacityIsLight ? look.light : -1);
     add(key_, static_cast<double>(base.palette.r << 16 | base.palette.g << 8 | base.palette.b));

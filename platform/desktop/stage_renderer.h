@@ -27,7 +27,7 @@ namespace keyhole::desktop {
 // screen) is painted once on a canvas and kept as a texture; a frame is then only the
 // copying of textures, with each object's opacity applied to it as a whole.
 class StageRenderer {
-public:
+  public:
     StageRenderer(SDL_Renderer* renderer, const FontFiles& fonts,
                   const std::filesystem::path& assets, const DrawStyle& style = defaultDrawStyle());
 
@@ -38,7 +38,7 @@ public:
     // The renderer lost its textures: everything is made again when next needed.
     void dropTextures();
 
-private:
+  private:
     struct Look {
         TextureHandle texture;
         SDL_Rect at{};  // output pixels
@@ -51,7 +51,7 @@ private:
     // The look under the key, painted by `paint` over the extent (stage units, turned
     // by `turn`) when it is not kept yet.
     const Look* lookFor(const std::string& key, const Rect& extent, const Affine& turn,
-                     const std::function<void(Painter&)>& paint);
+                        const std::function<void(Painter&)>& paint);
 
     SDL_Renderer* renderer_;
     const DrawStyle& style_;

@@ -38,7 +38,7 @@ struct Params {
 
 // A small, fixed noise source, so that a recipe always gives the same sound.
 class Noise {
-public:
+  public:
     double next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -47,7 +47,7 @@ public:
     }
     double between(double low, double high) { return low + (next() + 1) / 2 * (high - low); }
 
-private:
+  private:
     std::uint32_t state_ = 0x9e3779b9u;
 };
 
@@ -111,7 +111,8 @@ bool parseNotes(std::string_view text, std::vector<Note>& out, std::string& prob
     return !out.empty();
 }
 
-std::optional<Params> parse(const std::map<std::string, std::string>& recipe, std::string& problem) {
+std::optional<Params> parse(const std::map<std::string, std::string>& recipe,
+                            std::string& problem) {
     static const std::set<std::string, std::less<>> kRecipes = {
         "tone", "chime", "click", "noise", "knock", "bubbles", "melody"};
     Params p;
@@ -148,7 +149,8 @@ std::optional<Params> parse(const std::map<std::string, std::string>& recipe, st
             std::string_view rest = value;
             while (true) {
                 const std::size_t comma = std::min(rest.find(','), rest.size());
-                if (!number(key, std::string(rest.substr(0, comma)), 20, 20000, n)) return std::nullopt;
+                if (!number(key, std::string(rest.substr(0, comma)), 20, 20000, n))
+                    return std::nullopt;
                 p.pitch.push_back(n);
                 if (comma == rest.size()) break;
                 rest.remove_prefix(comma + 1);
@@ -196,163 +198,258 @@ std::optional<Params> parse(const std::map<std::string, std::string>& recipe, st
 
 double oscillator(Wave wave, double phase) {
     switch (wave) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Square: return phase < 0.5 ? 0.8 : -0.8;
-        case Wave::Triangle: return 4 * std::fabs(phase - 0.5) - 1;
-        case Wave::Saw: return 2 * phase - 1;
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Square:
+            return phase < 0.5 ? 0.8 : -0.8;
+        case Wave::Triangle:
+            return 4 * std::fabs(phase - 0.5) - 1;
+        case Wave::Saw:
+            return 2 * phase - 1;
     }
     return 0;
 }
 
-// The pitch at a point 0..1 through the sound: glides through the listed values.
-double pitchAt(const std::vector<double>& pitch, double fallback, double t) {
-    if (pitch.empty()) return fallback;
-    if (pitch.size() == 1) return pitch[0];
-    const double at = std::clamp(t, 0.0, 1.0) * static_cast<double>(pitch.size() - 1);
-    const auto i = std::min(static_cast<std::size_t>(at), pitch.size() - 2);
-    return pitch[i] * std::pow(pitch[i + 1] / pitch[i], at - static_cast<double>(i));
-}
+// The pitch through a sound, gliding through the listed values in equal parts of its
+// length: a constant ratio from one sample to the next within each part.
+class Glide {
+  public:
+    Glide(const std::vector<double>& pitch, double fallback, std::size_t samples)
+        : pitch_(pitch.empty() ? std::vector<double>{fallback} : pitch), samples_(samples) {
+        start(0);
+    }
+    double next() {
+        const double now = hertz_;
+        hertz_ *= step_;
+        if (++at_ >= end_ && part_ + 2 < pitch_.size()) start(part_ + 1);
+        return now;
+    }
+
+  private:
+    void start(std::size_t part) {
+        part_ = part;
+        hertz_ = pitch_[part];
+        if (pitch_.size() < 2) {
+            step_ = 1;
+            end_ = samples_;
+            return;
+        }
+        const std::size_t parts = pitch_.size() - 1;
+        end_ = samples_ * (part + 1) / parts;
+        const double length = std::max<double>(1, static_cast<double>(end_ - at_));
+        step_ = std::pow(pitch_[part + 1] / pitch_[part], 1 / length);
+    }
+
+    std::vector<double> pitch_;
+    std::size_t samples_, at_ = 0, end_ = 0, part_ = 0;
+    double hertz_ = 0, step_ = 1;
+};
+
+// A sine at a fixed pitch as a turning phasor: two multiplications a sample.
+class Sine {
+  public:
+    Sine(double hertz, int rate)
+        : stepCos_(std::cos(kTwoPi * hertz / rate)), stepSin_(std::sin(kTwoPi * hertz / rate)) {}
+    double next() {
+        const double now = sin_;
+        const double c = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = cos_ * stepSin_ + sin_ * stepCos_;
+        cos_ = c;
+        if ((++count_ & 1023) == 0) {  // keeps rounding from changing its size
+            const double size = std::hypot(cos_, sin_);
+            cos_ /= size, sin_ /= size;
+        }
+        return now;
+    }
+
+  private:
+    double stepCos_, stepSin_, cos_ = 1, sin_ = 0;
+    unsigned count_ = 0;
+};
+
+// Falls to 1/e over `ms`: one multiplication a sample.
+class Decay {
+  public:
+    Decay(double ms, int rate) : step_(std::exp(-1000.0 / (std::max(ms, 0.01) * rate))) {}
+    double next() {
+        const double now = level_;
+        level_ *= step_;
+        return now;
+    }
+
+  private:
+    double step_, level_ = 1;
+};
 
 class Synth {
-public:
+  public:
     Synth(const Params& p, int rate) : p_(p), rate_(rate) {}
 
     std::vector<float> render() {
-        if (p_.recipe == "melody") return repeated(melody(), msOf(melodyLength()));
+        if (p_.recipe == "melody") return repeated(melody(), msOf(notesLength()));
         if (!p_.notes.empty()) return repeated(struckNotes(), msOf(notesLength()));
-        return repeated(strike(p_.pitch, samples(p_.length)), p_.tempo.value_or(p_.length));
+        return repeated(strike(samples(p_.length)), p_.tempo.value_or(p_.length));
     }
 
-private:
+  private:
     std::size_t samples(double ms) const {
         return static_cast<std::size_t>(std::max(1.0, ms * rate_ / 1000));
     }
-    double msOf(std::size_t count) const { return count * 1000.0 / rate_; }
+    double msOf(std::size_t count) const { return static_cast<double>(count) * 1000.0 / rate_; }
     double beatMs() const { return p_.tempo.value_or(160); }
     double decayMs(double fallback) const { return p_.decay.value_or(fallback); }
 
-    // Rises over a few ms, falls away exponentially and fades out at the very end, so
-    // that no sound starts or stops with a click.
-    double envelope(std::size_t i, std::size_t n, double attackMs, double decay) const {
-        const double t = msOf(i);
-        const double rise = std::min(1.0, t / std::max(attackMs, 0.1));
-        const double tail = std::min(1.0, msOf(n - i) / 8);
-        return rise * std::exp(-t / decay) * tail;
+    // Rises over a few ms and fades out over the last few, so that no sound starts or
+    // stops with a click.
+    double edges(std::size_t i, std::size_t n, double attackMs) const {
+        const double rise = std::min(1.0, msOf(i) / std::max(attackMs, 0.1));
+        return rise * std::min(1.0, msOf(n - i) / 8);
     }
 
-    std::vector<float> strike(const std::vector<double>& pitch, std::size_t n) {
+    std::vector<float> strike(std::size_t n) {
         std::vector<float> out(n);
         const std::string& r = p_.recipe;
         const double lengthMs = msOf(n);
-        double phase = 0, low = 0, band = 0, previous = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double t = static_cast<double>(i) / n;
-            const double ms = msOf(i);
-            double s = 0;
-            if (r == "tone") {
-                const double mix = p_.noise.value_or(0);
-                phase = std::fmod(phase + pitchAt(pitch, 440, t) / rate_, 1.0);
-                s = (1 - mix) * oscillator(p_.wave, phase) + mix * noise_.next();
-                s *= envelope(i, n, 3, decayMs(lengthMs / 3));
-            } else if (r == "chime") {
-                s = bell(pitchAt(pitch, 880, t), ms) * std::min(1.0, msOf(n - i) / 8);
-            } else if (r == "click") {
+        if (r == "bubbles") {
+            Decay decay(decayMs(lengthMs), rate_);
+            const double hiss = p_.noise.value_or(0) * 0.3;
+            for (std::size_t i = 0; i < n; ++i) {
+                out[i] = static_cast<float>(hiss * noise_.next() * decay.next() * edges(i, n, 20));
+            }
+            addBubbles(out);
+            return out;
+        }
+        if (r == "chime") {
+            Glide glide(p_.pitch, 880, n);
+            ring(out, 0, glide.next());
+            return out;
+        }
+        const double fallback = r == "click" ? 2500 : r == "noise" ? 800 : r == "knock" ? 110 : 440;
+        Glide glide(p_.pitch, fallback, n);
+        if (r == "tone") {
+            const double mix = p_.noise.value_or(0);
+            Decay decay(decayMs(lengthMs / 3), rate_);
+            double phase = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                phase = std::fmod(phase + glide.next() / rate_, 1.0);
+                const double s = (1 - mix) * oscillator(p_.wave, phase) + mix * noise_.next();
+                out[i] = static_cast<float>(s * decay.next() * edges(i, n, 3));
+            }
+        } else if (r == "click") {
+            Decay decay(decayMs(4), rate_);
+            double previous = 0, phase = 0;
+            for (std::size_t i = 0; i < n; ++i) {
                 const double white = noise_.next();
-                const double edge = white - previous;  // keeps only the bright part
+                const double bright = white - previous;  // keeps only the bright part
                 previous = white;
-                const double decay = decayMs(4);
-                s = (0.7 * edge + 0.6 * std::sin(kTwoPi * pitchAt(pitch, 2500, t) * ms / 1000)) *
-                    envelope(i, n, 0.3, decay);
-            } else if (r == "noise") {
-                // A state-variable band-pass following the pitch.
-                const double cutoff = std::min(pitchAt(pitch, 800, t), rate_ * 0.2);
-                const double f = 2 * std::sin(std::numbers::pi * cutoff / rate_);
+                phase = std::fmod(phase + glide.next() / rate_, 1.0);
+                out[i] = static_cast<float>((0.7 * bright + 0.6 * std::sin(kTwoPi * phase)) *
+                                            decay.next() * edges(i, n, 0.3));
+            }
+        } else if (r == "noise") {
+            // A state-variable band-pass whose centre follows the pitch.
+            Decay decay(decayMs(lengthMs), rate_);
+            double low = 0, band = 0, f = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double cutoff = std::min(glide.next(), rate_ * 0.2);
+                if (i % 16 == 0) f = 2 * std::sin(std::numbers::pi * cutoff / rate_);
                 const double high = noise_.next() - low - 0.9 * band;
                 band += f * high;
                 low += f * band;
-                s = (band + 0.25 * low) * envelope(i, n, std::min(25.0, lengthMs / 5),
-                                                   decayMs(lengthMs));
-            } else if (r == "knock") {
-                const double base = pitchAt(pitch, 110, t);
-                phase = std::fmod(phase + base * (1 + 1.2 * std::exp(-ms / 10)) / rate_, 1.0);
-                s = std::sin(kTwoPi * phase) * envelope(i, n, 0.5, decayMs(45)) +
-                    p_.noise.value_or(0.25) * noise_.next() * std::exp(-ms / 6);
-            } else if (r == "bubbles") {
-                s = p_.noise.value_or(0) * 0.3 * noise_.next() * envelope(i, n, 20, decayMs(lengthMs));
+                out[i] = static_cast<float>((band + 0.25 * low) * decay.next() *
+                                            edges(i, n, std::min(25.0, lengthMs / 5)));
             }
-            out[i] = static_cast<float>(s);
+        } else if (r == "knock") {
+            // A thump: the pitch falls from above onto its own, with a little noise.
+            Decay body(decayMs(45), rate_), drop(10, rate_), crack(6, rate_);
+            const double mix = p_.noise.value_or(0.25);
+            double phase = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                phase = std::fmod(phase + glide.next() * (1 + 1.2 * drop.next()) / rate_, 1.0);
+                out[i] =
+                    static_cast<float>(std::sin(kTwoPi * phase) * body.next() * edges(i, n, 0.5) +
+                                       mix * noise_.next() * crack.next());
+            }
         }
-        if (r == "bubbles") addBubbles(out, pitch);
         return out;
     }
 
-    double bell(double hertz, double ms) const {
+    // A struck bell from `first` on, ringing to the end of `out`.
+    void ring(std::vector<float>& out, std::size_t first, double hertz) const {
         static constexpr double kRatio[] = {1, 2.01, 3.9, 5.4};
         static constexpr double kLevel[] = {1, 0.55, 0.3, 0.15};
         static constexpr double kLife[] = {1, 0.6, 0.35, 0.2};
         const double decay = decayMs(300);
-        double s = 0;
+        const std::size_t n = out.size() - first;
         for (int k = 0; k < 4; ++k) {
-            s += kLevel[k] * std::sin(kTwoPi * hertz * kRatio[k] * ms / 1000) *
-                 std::exp(-ms / (decay * kLife[k]));
+            if (hertz * kRatio[k] >= rate_ / 2.0) continue;
+            Sine partial(hertz * kRatio[k], rate_);
+            Decay fade(decay * kLife[k], rate_);
+            for (std::size_t j = 0; j < n; ++j) {
+                const double strike = std::min(1.0, msOf(j) / 1.5) * std::min(1.0, msOf(n - j) / 8);
+                out[first + j] +=
+                    static_cast<float>(kLevel[k] * partial.next() * fade.next() * strike);
+            }
         }
-        return s * std::min(1.0, ms / 1.5);
     }
 
-    void addBubbles(std::vector<float>& out, const std::vector<double>& pitch) {
+    void addBubbles(std::vector<float>& out) {
         const double gap = p_.tempo.value_or(55);
-        for (double start = 0; start < msOf(out.size()); start += gap * noise_.between(0.6, 1.4)) {
+        const double total = msOf(out.size());
+        Glide glide(p_.pitch, 600, out.size());
+        double pitchNow = glide.next();
+        std::size_t walked = 1;
+        for (double start = 0; start < total;) {
+            for (; walked < samples(start) && walked < out.size(); ++walked)
+                pitchNow = glide.next();
             const double life = noise_.between(25, 45);
-            const double hertz = pitchAt(pitch, 600, start / msOf(out.size())) * noise_.between(0.7, 1.5);
+            const double hertz = pitchNow * noise_.between(0.7, 1.5);
             const double level = noise_.between(0.5, 1);
             const std::size_t first = samples(start), count = samples(life);
             double phase = 0;
             for (std::size_t j = 0; j < count && first + j < out.size(); ++j) {
-                const double t = static_cast<double>(j) / count;
+                const double t = static_cast<double>(j) / static_cast<double>(count);
                 phase += hertz * (1 + 0.8 * t) / rate_;
                 out[first + j] += static_cast<float>(level * std::sin(kTwoPi * phase) *
                                                      std::sin(std::numbers::pi * t));
             }
+            start += gap * noise_.between(0.6, 1.4);
         }
     }
 
     std::size_t notesLength() const {
         double beats = 0;
         for (const Note& note : p_.notes) beats += note.beats;
-        const double last = p_.recipe == "chime" ? decayMs(300) * 3 : 0;
-        return samples(beats * beatMs() + last);
+        const double tail = p_.recipe == "chime" ? decayMs(300) * 3 : 0;
+        return samples(beats * beatMs() + tail);
     }
-    std::size_t melodyLength() const { return notesLength(); }
 
     // A chime with notes: each note struck in turn, ringing on under the next.
     std::vector<float> struckNotes() {
         std::vector<float> out(notesLength());
         double at = 0;
         for (const Note& note : p_.notes) {
-            const std::size_t first = samples(at);
-            for (double hertz : note.hertz) {
-                for (std::size_t j = 0; first + j < out.size(); ++j) {
-                    out[first + j] += static_cast<float>(bell(hertz, msOf(j)) * std::min(1.0, msOf(out.size() - first - j) / 8));
-                }
-            }
+            for (double hertz : note.hertz) ring(out, std::min(samples(at), out.size()), hertz);
             at += note.beats * beatMs();
         }
         return out;
     }
 
     std::vector<float> melody() {
-        std::vector<float> out(melodyLength());
+        std::vector<float> out(notesLength());
         double at = 0;
         for (const Note& note : p_.notes) {
             const std::size_t first = samples(at), count = samples(note.beats * beatMs());
-            const double level = note.hertz.empty() ? 0 : 1 / std::sqrt(static_cast<double>(note.hertz.size()));
+            const double level =
+                note.hertz.empty() ? 0 : 1 / std::sqrt(static_cast<double>(note.hertz.size()));
             for (double hertz : note.hertz) {
+                Decay decay(decayMs(beatMs() * 1.2), rate_);
                 double phase = 0;
                 for (std::size_t j = 0; j < count && first + j < out.size(); ++j) {
-                    phase = std::fmod(phase + hertz / rate_, 1.0);
-                    out[first + j] += static_cast<float>(
-                        level * oscillator(p_.wave, phase) *
-                        envelope(j, count, 6, decayMs(beatMs() * 1.2)));
+                    phase += hertz / rate_;
+                    if (phase >= 1) phase -= 1;
+                    out[first + j] += static_cast<float>(level * oscillator(p_.wave, phase) *
+                                                         decay.next() * edges(j, count, 6));
                 }
             }
             at += note.beats * beatMs();
@@ -365,7 +462,9 @@ private:
         const std::size_t step = samples(everyMs);
         std::vector<float> out(step * static_cast<std::size_t>(p_.repeat - 1) + once.size());
         for (int k = 0; k < p_.repeat; ++k) {
-            for (std::size_t j = 0; j < once.size(); ++j) out[step * static_cast<std::size_t>(k) + j] += once[j];
+            for (std::size_t j = 0; j < once.size(); ++j) {
+                out[step * static_cast<std::size_t>(k) + j] += once[j];
+            }
         }
         return out;
     }
@@ -376,6 +475,12 @@ private:
 };
 
 }  // namespace
+
+std::string recipeProblem(const std::map<std::string, std::string>& recipe) {
+    std::string problem;
+    parse(recipe, problem);
+    return problem;
+}
 
 SynthResult synthesize(const std::map<std::string, std::string>& recipe, int sampleRate) {
     SynthResult result;

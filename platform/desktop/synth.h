@@ -32,5 +32,8 @@ struct SynthResult {
 };
 
 SynthResult synthesize(const std::map<std::string, std::string>& recipe, int sampleRate);
+// What is wrong with a recipe, or "" when it can be synthesized: cheap, for checking
+// recipes before they are made.
+std::string recipeProblem(const std::map<std::string, std::string>& recipe);
 
 }  // namespace keyhole::desktop

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 namespace keyhole::desktop {
 
@@ -64,21 +63,8 @@ TTF_Font* TextCache::font(Face face, int pixels) {
     const auto key = std::make_pair(static_cast<int>(face), pixels);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
-    // Each face is read once, when first needed, and shared by all its sizes.
-    auto& bytes = fontBytes_[static_cast<std::size_t>(face)];
-    if (bytes.empty()) {
-        std::ifstream in(files_.byFace[static_cast<std::size_t>(face)], std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
-        in.seekg(0);
-        in.read(bytes.data(), size);
-        if (!in) bytes.clear();
-    }
-    TTF_Font* opened = nullptr;
-    if (!bytes.empty()) {
-        opened = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
-                                1, pixels);
-    }
+    // Opened from its file, so that FreeType reads only the glyphs that are drawn.
+    TTF_Font* opened = TTF_OpenFont(files_.byFace[static_cast<std::size_t>(face)].c_str(), pixels);
     if (opened) {
         TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
         TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
@@ -124,11 +110,12 @@ TextCache::Text TextCache::get(Face face, int pixels, std::string_view text, int
 
 void TextCache::endFrame() {
     if (++frame_ % 128 != 0) return;
-    std::erase_if(entries_, [&](const auto& entry) {
-        return entry.second.lastUsed + kKeepFrames < frame_;
-    });
+    std::erase_if(entries_,
+                  [&](const auto& entry) { return entry.second.lastUsed + kKeepFrames < frame_; });
 }
 
-void TextCache::clear() { entries_.clear(); }
+void TextCache::clear() {
+    entries_.clear();
+}
 
 }  // namespace keyhole::desktop

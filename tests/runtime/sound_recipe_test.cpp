@@ -27,18 +27,21 @@ TEST(SoundRecipeTest, ARecipeGoesWithItsRegisteredSound) {
     ASSERT_TRUE(content);
     const SoundDecl* item = content->findSound("Getitem");
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->recipe, (std::map<std::string, std::string>{{"recipe", "chime"}, {"notes", "E6 B6"}}));
+    EXPECT_EQ(item->recipe,
+              (std::map<std::string, std::string>{{"recipe", "chime"}, {"notes", "E6 B6"}}));
     EXPECT_EQ(item->recipePlace.describe(), "fixture.assets:2");
     EXPECT_TRUE(content->findSound("Tick")->recipe.empty());
 }
 
 TEST(SoundRecipeTest, RecipesForNoSoundOrTwiceForOneAreErrors) {
-    EXPECT_EQ(test::buildErrors(std::string(kStage) + "sound Whistle recipe=tone\n", modules()),
-              std::vector<std::string>{"fixture.assets:2: sound Whistle is not in the sound registry"});
-    EXPECT_EQ(test::buildErrors(std::string(kStage) + "sound Tick recipe=click\nsound Tick recipe=tone\n",
-                                modules()),
-              std::vector<std::string>{
-                  "fixture.assets:3: sound Tick already has a recipe at fixture.assets:2"});
+    EXPECT_EQ(
+        test::buildErrors(std::string(kStage) + "sound Whistle recipe=tone\n", modules()),
+        std::vector<std::string>{"fixture.assets:2: sound Whistle is not in the sound registry"});
+    EXPECT_EQ(
+        test::buildErrors(std::string(kStage) + "sound Tick recipe=click\nsound Tick recipe=tone\n",
+                          modules()),
+        std::vector<std::string>{
+            "fixture.assets:3: sound Tick already has a recipe at fixture.assets:2"});
 }
 
 }  // namespace

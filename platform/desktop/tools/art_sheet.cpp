@@ -25,7 +25,9 @@ using namespace keyhole;
 void tint(const Call& call) {
     call.stage().object(call.self()).setTint(static_cast<std::uint32_t>(call.integer(0)));
 }
-void widen(const Call& call) { call.stage().object(call.self()).width = call.number(0); }
+void widen(const Call& call) {
+    call.stage().object(call.self()).width = call.number(0);
+}
 
 const ContentModule& sheetModule() {
     static const ContentModule module{
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
     std::string problem;
     const auto fonts = desktop::findFonts(desktop::defaultDrawStyle(), problem);
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !fonts || TTF_Init() != 0) {
-        std::cerr << "keyhole_art_sheet: cannot draw: " << (fonts ? SDL_GetError() : problem) << '\n';
+        std::cerr << "keyhole_art_sheet: cannot draw: " << (fonts ? SDL_GetError() : problem)
+                  << '\n';
         return 2;
     }
     int status = 0;

@@ -20,9 +20,10 @@ object typo button on=1 at=0,0,10,10 art=hotpsot
 )",
                                             test::genericModules());
     ASSERT_TRUE(content);
-    EXPECT_EQ(desktop::unknownArtStyles(*content),
-              std::vector<std::string>{
-                  "fixture.assets:4: object typo: unknown art style 'hotpsot'; drawn as a picture"});
+    EXPECT_EQ(
+        desktop::unknownArtStyles(*content),
+        std::vector<std::string>{
+            "fixture.assets:4: object typo: unknown art style 'hotpsot'; drawn as a picture"});
     EXPECT_EQ(desktop::artStyleOf(content->placements[1]).name, "picture");
 }
 

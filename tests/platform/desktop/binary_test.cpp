@@ -2,11 +2,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/desktop/draw_style.h"
 #include "platform/desktop/sdl_handles.h"
@@ -39,10 +39,11 @@ Finished keyhole(const std::string& arguments, const std::string& environment = 
 }
 
 class BinaryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("keyhole-binary-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("keyhole-binary-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -58,15 +59,17 @@ protected:
 
 TEST_F(BinaryTest, ScreenshotOfAScriptShowsTheMainMenu) {
     const auto script = write("boot.khs", "wait 3000\nexpect frame 5\n");
-    const Finished run = keyhole("--script " + script.string() + " --screenshot " +
-                            (dir_ / "menu.png").string() + " --data-dir " + (dir_ / "data").string());
+    const Finished run =
+        keyhole("--script " + script.string() + " --screenshot " + (dir_ / "menu.png").string() +
+                " --data-dir " + (dir_ / "data").string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("frame 5 mm"), std::string::npos) << run.output;
 
     test::offscreenSdl();
     desktop::SurfaceHandle loaded(IMG_Load((dir_ / "menu.png").c_str()));
     ASSERT_TRUE(loaded) << IMG_GetError();
-    desktop::SurfaceHandle picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    desktop::SurfaceHandle picture(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     ASSERT_EQ(picture->w, 1280);
     ASSERT_EQ(picture->h, 720);
     auto at = [&](int x, int y) {
@@ -77,24 +80,30 @@ TEST_F(BinaryTest, ScreenshotOfAScriptShowsTheMainMenu) {
     // Inside the play button's margin (at=490,230,300,84), and the dimmed resume button's.
     const desktop::Colour button = desktop::defaultDrawStyle().buttonFill;
     const desktop::Colour play = at(510, 272), resume = at(510, 382);
-    EXPECT_LE(std::abs(play.r - button.r) + std::abs(play.g - button.g) + std::abs(play.b - button.b), 9);
+    EXPECT_LE(
+        std::abs(play.r - button.r) + std::abs(play.g - button.g) + std::abs(play.b - button.b), 9);
     EXPECT_GT(std::abs(resume.b - button.b), 40);
 }
 
 TEST_F(BinaryTest, WithoutADisplayItSaysSoAndPointsAtHeadless) {
-    const Finished run = keyhole("--data-dir " + (dir_ / "data").string(),
-                            "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+    // The display's driver failing, and SDL falling back on drawing into memory.
+    for (const char* environment : {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+                                    "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"}) {
+        const Finished run =
+            shell(std::string("env ") + environment +
+                  " timeout 10 '" KEYHOLE_BINARY "' --data-dir " + (dir_ / "data").string());
+        EXPECT_EQ(run.status, 2) << environment;
+        EXPECT_NE(run.output.find("keyhole: no display"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(BinaryTest, TheWindowBootsAndEndsCleanlyWhenTheSystemEndsIt) {
     // SDL turns the terminate signal into the window's close.
-    const Finished run = shell("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout "
-                          "--preserve-status -s TERM 4 '" KEYHOLE_BINARY "' --data-dir " +
-                          (dir_ / "data").string());
+    const Finished run = shell(
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout "
+        "--preserve-status -s TERM 4 '" KEYHOLE_BINARY "' --data-dir " +
+        (dir_ / "data").string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
 }

@@ -14,7 +14,7 @@ TEST(LetterboxTest, FitsTheStageAndMapsPixelsBack) {
         double scale, offsetX, offsetY;
     };
     const Case cases[] = {
-        {1280, 720, 1, 0, 0},       {2560, 1440, 2, 0, 0},   {1280, 1000, 1, 0, 140},
+        {1280, 720, 1, 0, 0},          {2560, 1440, 2, 0, 0},  {1280, 1000, 1, 0, 140},
         {1000, 1000, 0.78125, 0, 218}, {2000, 720, 1, 360, 0},
     };
     for (const Case& c : cases) {

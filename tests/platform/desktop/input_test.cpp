@@ -12,8 +12,12 @@ namespace {
 
 using test::Recorder;
 
-void lost(const Call& call) { call.stage().play("Lost"); }
-void gained(const Call& call) { call.stage().play("Gained"); }
+void lost(const Call& call) {
+    call.stage().play("Lost");
+}
+void gained(const Call& call) {
+    call.stage().play("Gained");
+}
 
 // Two halves of a 200x100 stage that say which was tapped, and the buttons Escape
 // looks for.
@@ -30,8 +34,14 @@ const ContentModule& inputModule() {
     static const ContentModule module{
         .name = "input",
         .actions = {{"lost", lost, ""}, {"gained", gained, ""}},
-        .sounds = {{"Left", "a"}, {"Right", "b"}, {"Down", "c"}, {"Back", "d"}, {"Menu", "e"},
-                   {"Close", "f"}, {"Lost", "g"}, {"Gained", "h"}},
+        .sounds = {{"Left", "a"},
+                   {"Right", "b"},
+                   {"Down", "c"},
+                   {"Back", "d"},
+                   {"Menu", "e"},
+                   {"Close", "f"},
+                   {"Lost", "g"},
+                   {"Gained", "h"}},
         .frames = {{1,
                     {
                         tap("left", "play", {"Left"}),
@@ -49,7 +59,7 @@ using Events = std::vector<std::string>;
 
 // The stage in a 1000x1000 window: scaled five times, with bars of 250 above and below.
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto& fonts = test::offscreenSdl();
         auto modules = test::genericModules();
@@ -61,8 +71,10 @@ protected:
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         ASSERT_TRUE(renderer_) << SDL_GetError();
         stage_ = std::make_unique<Stage>(content_, recorder_.services(), 1);
-        view_ = std::make_unique<desktop::StageRenderer>(renderer_.get(), fonts, KEYHOLE_TEST_ASSETS);
-        app_ = std::make_unique<desktop::DesktopApp>(window_.get(), renderer_.get(), *stage_, *view_);
+        view_ =
+            std::make_unique<desktop::StageRenderer>(renderer_.get(), fonts, KEYHOLE_TEST_ASSETS);
+        app_ =
+            std::make_unique<desktop::DesktopApp>(window_.get(), renderer_.get(), *stage_, *view_);
         stage_->launch();
         stage_->setFocusHandlers("lost", "gained");
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -194,7 +206,8 @@ TEST_F(InputTest, EscapeTapsTheCloseThenTheBackThenTheMenuButton) {
 
 TEST_F(InputTest, FocusLossAndReturnReachTheStageOnce) {
     EXPECT_EQ(push({window(SDL_WINDOWEVENT_FOCUS_LOST)}), (Events{"sound Lost"}));
-    EXPECT_EQ(push({window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)}), Events{});
+    EXPECT_EQ(push({window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)}),
+              Events{});
     EXPECT_EQ(push({window(SDL_WINDOWEVENT_FOCUS_GAINED)}), (Events{"sound Gained"}));
     EXPECT_EQ(push({window(SDL_WINDOWEVENT_MINIMIZED)}), (Events{"sound Lost"}));
     EXPECT_EQ(push({window(SDL_WINDOWEVENT_RESTORED)}), (Events{"sound Gained"}));

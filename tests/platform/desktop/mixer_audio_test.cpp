@@ -16,7 +16,7 @@ namespace {
 using desktop::MixerAudio;
 
 class MixerAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::offscreenSdl(); }
 };
 
@@ -59,31 +59,30 @@ TEST_F(MixerAudioTest, OneVolumeForEffectsAndMusicAlike) {
 TEST_F(MixerAudioTest, AFileReplacesTheRecipeAndABadRecipeIsReported) {
     const auto assets = std::filesystem::temp_directory_path() / "keyhole-mixer-test";
     std::filesystem::create_directories(assets / "sounds");
-    const auto wav = desktop::wavFile(std::vector<std::int16_t>(2 * 441, 1000), 44100);
+    const auto wav = desktop::wavFile(std::vector<std::int16_t>(441, 1000), 44100);
     std::ofstream(assets / "sounds" / "sndgetitem.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-    const auto content = test::buildFixture(R"(
+    const auto content = test::buildFixture(
+        R"(
 stage width=200 height=100 frames=1 frame-ms=18
 sound Getitem recipe=chime notes="E6 B6" tempo=70 decay=260
 sound Tick recipe=whistle
 )",
-                                            [] {
-                                                static const ContentModule sounds{
-                                                    .name = "sounds",
-                                                    .sounds = {{"Getitem", "sndgetitem"},
-                                                               {"Tick", "sndtick"},
-                                                               {"Click", "sndclick"}},
-                                                };
-                                                auto modules = test::genericModules();
-                                                modules.push_back(&sounds);
-                                                return modules;
-                                            }());
+        [] {
+            static const ContentModule sounds{
+                .name = "sounds",
+                .sounds = {{"Getitem", "sndgetitem"}, {"Tick", "sndtick"}, {"Click", "sndclick"}},
+            };
+            auto modules = test::genericModules();
+            modules.push_back(&sounds);
+            return modules;
+        }());
     ASSERT_TRUE(content);
     std::ostringstream warnings;
     auto audio = MixerAudio::open(*content, assets, warnings);
     ASSERT_TRUE(audio);
     ASSERT_TRUE(audio->effect("Getitem"));
-    EXPECT_EQ(audio->effect("Getitem")->alen, 441u * 4);  // the file's 10 ms, not the chime
+    EXPECT_EQ(audio->effect("Getitem")->alen, 441u * 2);  // the file's 10 ms, not the chime
     EXPECT_FALSE(audio->effect("Tick"));
     EXPECT_FALSE(audio->effect("Click"));
     EXPECT_EQ(warnings.str(),

@@ -27,9 +27,11 @@ struct Rendered {
     SurfaceHandle surface;
 
     Colour at(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * surface->pitch;
         const Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
-        return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
+        return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
+                255};
     }
     bool sameAs(const Rendered& other) const {
         for (int y = 0; y < surface->h; ++y) {
@@ -51,7 +53,7 @@ std::string show(Colour c) {
 }
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fonts_ = &test::offscreenSdl(); }
 
     // Builds a stage of the objects, lets `setup` change its state, and draws it.
@@ -71,12 +73,15 @@ protected:
     const desktop::FontFiles* fonts_ = nullptr;
 };
 
-ObjectId named(const Stage& stage, const char* name) { return stage.find(name); }
+ObjectId named(const Stage& stage, const char* name) {
+    return stage.find(name);
+}
 
 TEST_F(RenderTest, TintedTilePaintsItsWholeShapeInTheTint) {
     const std::string tile = "object tile button on=1 at=60,30,40,40 art=tile\n";
     const Rendered plain = render(tile);
-    const Rendered tinted = render(tile, [](Stage& s) { s.object(named(s, "tile")).setTint(0x00ff00); });
+    const Rendered tinted =
+        render(tile, [](Stage& s) { s.object(named(s, "tile")).setTint(0x00ff00); });
     EXPECT_TRUE(near(plain.at(80, 50), desktop::rgb(0x000000))) << show(plain.at(80, 50));
     EXPECT_TRUE(near(tinted.at(80, 50), desktop::rgb(0x00ff00))) << show(tinted.at(80, 50));
     // The tile's edge is drawn in the tint too.
@@ -84,9 +89,11 @@ TEST_F(RenderTest, TintedTilePaintsItsWholeShapeInTheTint) {
 }
 
 TEST_F(RenderTest, HiddenIconIsNotDrawn) {
-    const std::string icon = "object s01_ring button on=1 at=60,30,40,40 art=icon caption=\"ring\"\n";
+    const std::string icon =
+        "object s01_ring button on=1 at=60,30,40,40 art=icon caption=\"ring\"\n";
     const Rendered shown = render(icon);
-    const Rendered hidden = render(icon, [](Stage& s) { s.object(named(s, "s01_ring")).visible = false; });
+    const Rendered hidden =
+        render(icon, [](Stage& s) { s.object(named(s, "s01_ring")).visible = false; });
     const Rendered absent = render(icon, [](Stage& s) { s.goToFrame(2); });
     EXPECT_FALSE(shown.sameAs(absent));
     EXPECT_TRUE(hidden.sameAs(absent));
@@ -96,7 +103,8 @@ TEST_F(RenderTest, ChildrenOfAHiddenClipAreNotDrawn) {
     const std::string clip =
         "object box clip on=1 at=40,20,120,60 art=panel\n"
         "object inner button in=box on=1 at=60,30,40,40 art=tile\n";
-    const Rendered hidden = render(clip, [](Stage& s) { s.object(named(s, "box")).visible = false; });
+    const Rendered hidden =
+        render(clip, [](Stage& s) { s.object(named(s, "box")).visible = false; });
     const Rendered absent = render(clip, [](Stage& s) { s.goToFrame(2); });
     EXPECT_TRUE(hidden.sameAs(absent));
 }
@@ -108,7 +116,8 @@ TEST_F(RenderTest, OpacityBlendsWithWhatIsBeneath) {
     const std::string objects =
         "object holder clip on=1 at=40,20,120,60\n"
         "object tile button in=holder on=1 at=60,30,40,40 art=tile\n";
-    const Rendered beneath = render(objects, [](Stage& s) { s.object(named(s, "tile")).visible = false; });
+    const Rendered beneath =
+        render(objects, [](Stage& s) { s.object(named(s, "tile")).visible = false; });
     const Colour under = beneath.at(80, 50);
     for (const Case c : {Case{0.5, 1}, Case{1, 0.5}, Case{0.5, 0.5}, Case{0.25, 1}}) {
         const Rendered drawn = render(objects, [&](Stage& s) {
@@ -149,8 +158,8 @@ TEST_F(RenderTest, RotationTurnsTheShapeAboutItsCentre) {
 
 TEST_F(RenderTest, LetterboxScalesTheStageBetweenBars) {
     const std::string tile = "object tile button on=1 at=60,30,40,40 art=tile\n";
-    const Rendered drawn = render(tile, [](Stage& s) { s.object(named(s, "tile")).setTint(0x00ff00); },
-                                  400, 400);
+    const Rendered drawn = render(
+        tile, [](Stage& s) { s.object(named(s, "tile")).setTint(0x00ff00); }, 400, 400);
     const Colour bars = desktop::defaultDrawStyle().bars;
     EXPECT_TRUE(near(drawn.at(200, 20), bars));
     EXPECT_TRUE(near(drawn.at(200, 380), bars));
@@ -226,7 +235,8 @@ TEST_F(RenderTest, EveryRunTimeStateChangesThePicture) {
         ASSERT_TRUE(content);
         Stage stage(content, {}, 1);
         stage.launch();
-        SurfaceHandle target(SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+        SurfaceHandle target(
+            SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888));
         desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
         desktop::StageRenderer view(renderer.get(), *fonts_, KEYHOLE_TEST_ASSETS);
         auto snapshot = [&] {
@@ -262,9 +272,9 @@ TEST_F(RenderTest, PictureFileReplacesTheGeneratedArt) {
     // A name that leaves the pictures folder is not followed.
     EXPECT_TRUE(near(tileWith("../elsewhere/red.png").at(80, 50), desktop::rgb(0x000000)));
     // Tinted, the picture is drawn in the tint alone.
-    const Rendered tinted = render("object tile button on=1 at=60,30,40,40 art=tile picture=red.png\n",
-                                   [](Stage& s) { s.object(s.find("tile")).setTint(0x0000ff); },
-                                   200, 100, assets);
+    const Rendered tinted = render(
+        "object tile button on=1 at=60,30,40,40 art=tile picture=red.png\n",
+        [](Stage& s) { s.object(s.find("tile")).setTint(0x0000ff); }, 200, 100, assets);
     EXPECT_TRUE(near(tinted.at(80, 50), desktop::rgb(0x0000ff)));
     std::filesystem::remove_all(assets);
 }

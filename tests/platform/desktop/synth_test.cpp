@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <numbers>
-#include <cmath>
 #include <numeric>
 
 #include "support/fixture.h"
@@ -22,9 +22,9 @@ constexpr int kRate = 44100;
 // colour (energy in half-octave bands) and how their loudness moves.
 struct Profile {
     double seconds = 0;
-    double pitch = 0;                 // Hz of the strongest partial
-    std::array<double, 16> bands{};   // share of the energy from 80 Hz up, half an octave each
-    std::array<double, 8> envelope{}; // loudness through eight parts, the loudest 1
+    double pitch = 0;                  // Hz of the strongest partial
+    std::array<double, 16> bands{};    // share of the energy from 80 Hz up, half an octave each
+    std::array<double, 8> envelope{};  // loudness through eight parts, the loudest 1
 };
 
 void fft(std::vector<std::complex<double>>& a) {
@@ -36,7 +36,8 @@ void fft(std::vector<std::complex<double>>& a) {
         if (i < j) std::swap(a[i], a[j]);
     }
     for (std::size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
+        const std::complex<double> step =
+            std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
         for (std::size_t i = 0; i < n; i += len) {
             std::complex<double> w = 1;
             for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
@@ -64,7 +65,8 @@ Profile profile(const std::vector<float>& s) {
     double total = 0;
     for (std::size_t k = 1; k < spectrum.size(); ++k) {
         const double hz = static_cast<double>(k) * kRate / kWindow;
-        const int band = std::clamp(static_cast<int>(2 * std::log2(std::max(hz, 80.0) / 80)), 0, 15);
+        const int band =
+            std::clamp(static_cast<int>(2 * std::log2(std::max(hz, 80.0) / 80)), 0, 15);
         p.bands[static_cast<std::size_t>(band)] += spectrum[k];
         total += spectrum[k];
     }
@@ -74,7 +76,8 @@ Profile profile(const std::vector<float>& s) {
         const std::size_t from = s.size() * part / 8, to = s.size() * (part + 1) / 8;
         double sum = 0;
         for (std::size_t i = from; i < to; ++i) sum += s[i] * s[i];
-        p.envelope[part] = std::sqrt(sum / static_cast<double>(std::max<std::size_t>(to - from, 1)));
+        p.envelope[part] =
+            std::sqrt(sum / static_cast<double>(std::max<std::size_t>(to - from, 1)));
         loudest = std::max(loudest, p.envelope[part]);
     }
     for (double& e : p.envelope) e /= loudest;
@@ -85,7 +88,8 @@ bool alike(const Profile& a, const Profile& b) {
     auto ratio = [](double x, double y) { return std::max(x, y) / std::min(x, y); };
     double colour = 0, shape = 0;
     for (std::size_t i = 0; i < a.bands.size(); ++i) colour += std::fabs(a.bands[i] - b.bands[i]);
-    for (std::size_t i = 0; i < a.envelope.size(); ++i) shape += std::fabs(a.envelope[i] - b.envelope[i]);
+    for (std::size_t i = 0; i < a.envelope.size(); ++i)
+        shape += std::fabs(a.envelope[i] - b.envelope[i]);
     return ratio(a.seconds, b.seconds) < 1.2 && ratio(a.pitch, b.pitch) < 1.06 && colour < 0.5 &&
            shape / 8 < 0.15;
 }
@@ -100,8 +104,9 @@ TEST(SynthTest, EveryShippedSoundHasARecipeThatMakesADistinctSound) {
         const Profile p = profile(made.samples);
         EXPECT_GT(p.seconds, 0.015) << sound.name;
         EXPECT_LT(p.seconds, sound.name == "Music" ? 60 : 3) << sound.name;
-        const float peak = std::accumulate(made.samples.begin(), made.samples.end(), 0.0f,
-                                           [](float m, float s) { return std::max(m, std::fabs(s)); });
+        const float peak =
+            std::accumulate(made.samples.begin(), made.samples.end(), 0.0f,
+                            [](float m, float s) { return std::max(m, std::fabs(s)); });
         EXPECT_GT(peak, 0.1f) << sound.name << " is silent";
         EXPECT_LE(peak, 1.0f) << sound.name << " clips";
         for (std::size_t other = 0; other < profiles.size(); ++other) {
