@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "actions/modules.h"
@@ -27,9 +28,11 @@ std::shared_ptr<const Content> sheet() {
     return buildContent(package, modules).content;
 }
 
-// One frame drawn with the software renderer at 1280x720, textures and texts already
-// made (as on every frame after a view's first).
-void drawFrames(benchmark::State& state, const std::shared_ptr<const Content>& content, int frame) {
+// One frame drawn with the software renderer at 1280x720: `firstTime`, the first frame
+// a fresh renderer draws, when every look and text is painted and the fonts are opened;
+// else any later one, when the kept looks are only copied.
+void drawFrames(benchmark::State& state, const std::shared_ptr<const Content>& content, int frame,
+                bool firstTime = false) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     std::string problem;
     const auto fonts = desktop::findFonts(desktop::defaultDrawStyle(), problem);
@@ -41,15 +44,22 @@ void drawFrames(benchmark::State& state, const std::shared_ptr<const Content>& c
         desktop::SurfaceHandle target(
             SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
         desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
-        desktop::StageRenderer view(renderer.get(), *fonts, KEYHOLE_BENCH_ASSETS);
+        auto view =
+            std::make_unique<desktop::StageRenderer>(renderer.get(), *fonts, KEYHOLE_BENCH_ASSETS);
         Stage stage(content, {}, 1);
         stage.launch();
         stage.advanceTime(3000);
         if (frame) stage.goToFrame(frame);
         state.counters["objects"] = static_cast<double>(stage.drawList().size());
-        view.draw(stage);
+        view->draw(stage);
         for (auto _ : state) {
-            view.draw(stage);
+            if (firstTime) {
+                state.PauseTiming();
+                view = std::make_unique<desktop::StageRenderer>(renderer.get(), *fonts,
+                                                                KEYHOLE_BENCH_ASSETS);
+                state.ResumeTiming();
+            }
+            view->draw(stage);
             SDL_RenderFlush(renderer.get());
         }
     }
@@ -61,6 +71,11 @@ void BM_DrawBusyView(benchmark::State& state) {
     drawFrames(state, sheet(), 2);
 }
 BENCHMARK(BM_DrawBusyView)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBusyViewFirstTime(benchmark::State& state) {
+    drawFrames(state, sheet(), 2, true);
+}
+BENCHMARK(BM_DrawBusyViewFirstTime)->Unit(benchmark::kMillisecond);
 
 void BM_DrawRoomView(benchmark::State& state) {
     drawFrames(state, sheet(), 1);

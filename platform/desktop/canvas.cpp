@@ -113,6 +113,9 @@ void Canvas::fill(std::span<const std::vector<Point>> contours, Colour colour) {
             accumulate(cover_, stride, h, {a.x - left, a.y - top}, {b.x - left, b.y - top});
         }
     }
+    const float alpha = colour.a;
+    const std::uint32_t solid = pack(colour.a, mul255(colour.r, colour.a),
+                                     mul255(colour.g, colour.a), mul255(colour.b, colour.a));
     for (int y = 0; y < h; ++y) {
         const float* row = cover_.data() + static_cast<std::size_t>(y) * stride;
         std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(top + y) * width_ + left;
@@ -120,8 +123,13 @@ void Canvas::fill(std::span<const std::vector<Point>> contours, Colour colour) {
         for (int x = 0; x < w; ++x) {
             sum += row[x];
             const float cover = std::min(1.0f, std::fabs(sum));
-            const auto a =
-                static_cast<std::uint32_t>(std::lround(cover * static_cast<float>(colour.a)));
+            // Whole pixels of an opaque colour cover what is beneath.
+            if (cover >= 1.0f && colour.a == 255) {
+                out[x] = solid;
+                continue;
+            }
+            // Coverage is never negative, so adding a half rounds.
+            const auto a = static_cast<std::uint32_t>(cover * alpha + 0.5f);  // NOLINT
             if (a == 0) continue;
             blend(out[x], mul255(colour.r, a), mul255(colour.g, a), mul255(colour.b, a), a);
         }
@@ -218,15 +226,23 @@ void Canvas::gradient(int top, int bottom, Colour from, Colour to) {
 
 void Canvas::vignette(int bottom, double strength) {
     bottom = std::clamp(bottom, 0, height_);
-    const double cx = width_ / 2.0, cy = bottom / 2.0;
+    const float cx = static_cast<float>(width_) / 2, cy = static_cast<float>(bottom) / 2;
+    std::vector<float> across(static_cast<std::size_t>(width_));
+    for (int x = 0; x < width_; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f - cx) / cx;
+        across[static_cast<std::size_t>(x)] = dx * dx;
+    }
+    const auto darkest = static_cast<float>(strength);
     for (int y = 0; y < bottom; ++y) {
         std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-        const double dy = (y + 0.5 - cy) / cy;
+        const float dy = (static_cast<float>(y) + 0.5f - cy) / cy;
+        const float down = dy * dy;
         for (int x = 0; x < width_; ++x) {
-            const double dx = (x + 0.5 - cx) / cx;
-            const double t = std::clamp((dx * dx + dy * dy - 0.3) / 1.3, 0.0, 1.0);
-            const auto keep =
-                static_cast<std::uint32_t>(255 * (1 - strength * t * t * (3 - 2 * t)));
+            // Untouched in the middle, darker towards the corners along a smooth step.
+            const float t = (across[static_cast<std::size_t>(x)] + down - 0.3f) / 1.3f;
+            if (t <= 0) continue;
+            const float s = std::min(t, 1.0f);
+            const auto keep = static_cast<std::uint32_t>(255 * (1 - darkest * s * s * (3 - 2 * s)));
             const std::uint32_t p = row[x];
             row[x] = pack(p >> 24, mul255((p >> 16) & 255, keep), mul255((p >> 8) & 255, keep),
                           mul255(p & 255, keep));

@@ -55,7 +55,12 @@ void StageRenderer::dropTextures() {
 
 void StageRenderer::draw(const Stage& stage) {
     const Content& content = stage.content();
-    box_ = letterbox(content);
+    const Letterbox box = letterbox(content);
+    // Looks are painted at their size on screen: a new size paints them all again.
+    if (box.scale != box_.scale || box.offsetX != box_.offsetX || box.offsetY != box_.offsetY) {
+        looks_.clear();
+    }
+    box_ = box;
     painter_.setLetterbox(box_);
     painter_.setInk({});
     ++frame_;

@@ -168,6 +168,34 @@ TEST_F(RenderTest, LetterboxScalesTheStageBetweenBars) {
     EXPECT_FALSE(near(drawn.at(80, 200), desktop::rgb(0x00ff00), 60));
 }
 
+TEST_F(RenderTest, AResizedWindowGetsTheStageAtItsNewSize) {
+    auto content = test::buildFixture(
+        kHeader + std::string("object tile button on=1 at=60,30,40,40 art=tile\n"),
+        test::genericModules());
+    ASSERT_TRUE(content);
+    Stage stage(content, {}, 1);
+    stage.launch();
+    stage.object(stage.find("tile")).setTint(0x00ff00);
+    desktop::WindowHandle window(SDL_CreateWindow("test", 0, 0, 200, 100, SDL_WINDOW_HIDDEN));
+    desktop::RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    desktop::StageRenderer view(renderer.get(), *fonts_, KEYHOLE_TEST_ASSETS);
+    auto pixelAt = [&](int x, int y) {
+        Uint32 p = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer.get(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return Colour{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
+                      static_cast<Uint8>(p), 255};
+    };
+    view.draw(stage);
+    EXPECT_TRUE(near(pixelAt(80, 50), desktop::rgb(0x00ff00)));
+    SDL_SetWindowSize(window.get(), 400, 400);
+    SDL_PumpEvents();
+    view.draw(stage);
+    EXPECT_TRUE(near(pixelAt(160, 200), desktop::rgb(0x00ff00))) << show(pixelAt(160, 200));
+    EXPECT_TRUE(near(pixelAt(80, 50), desktop::defaultDrawStyle().bars)) << show(pixelAt(80, 50));
+}
+
 TEST_F(RenderTest, SlotOnItsSecondOwnFrameIsHighlighted) {
     const std::string slot = "object invplace_1 clip on=1 at=40,20,60,60 frames=2 art=slot\n";
     const Colour highlight = desktop::defaultDrawStyle().slotHighlight;
