@@ -10,6 +10,7 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 600;
 constexpr int kMinPixels = 6;
 constexpr int kMaxPixels = 400;
+constexpr std::size_t kMaxFonts = 48;
 
 std::vector<std::filesystem::path> fontFolders() {
     std::vector<std::filesystem::path> folders;
@@ -63,6 +64,9 @@ TTF_Font* TextCache::font(Face face, int pixels) {
     const auto key = std::make_pair(static_cast<int>(face), pixels);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
+    // Each size holds its file open; texts shrunk to fit and new window sizes keep asking
+    // for others, so now and then all are closed and the ones in use open again.
+    if (fonts_.size() >= kMaxFonts) fonts_.clear();
     // Opened from its file, so that FreeType reads only the glyphs that are drawn.
     TTF_Font* opened = TTF_OpenFont(files_.byFace[static_cast<std::size_t>(face)].c_str(), pixels);
     if (opened) {

@@ -13,6 +13,9 @@ const desktop::FontFiles& offscreenSdl() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Windows drawn by the software renderer straight into memory, with no GL
+        // library loaded behind them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         EXPECT_EQ(TTF_Init(), 0) << TTF_GetError();
         std::atexit([] {

@@ -101,7 +101,8 @@ TEST_F(BinaryTest, WithoutADisplayItSaysSoAndPointsAtHeadless) {
 TEST_F(BinaryTest, TheWindowBootsAndEndsCleanlyWhenTheSystemEndsIt) {
     // SDL turns the terminate signal into the window's close.
     const Finished run = shell(
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout "
+        "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "
+        "SDL_AUDIODRIVER=dummy timeout "
         "--preserve-status -s TERM 4 '" KEYHOLE_BINARY "' --data-dir " +
         (dir_ / "data").string());
     EXPECT_EQ(run.status, 0) << run.output;
