@@ -514,7 +514,7 @@ void drawBar(DrawContext& ctx, const ObjectLook& look) {
     p.stroke(p.roundRect(r, r.h / 2), 2, s.barEdge);
 }
 
-// The mask shows as much of the bar as its width covers, never more than the bar.
+// The bar's filling, within the bar; the mask's width uncovers as much of it as shows.
 void drawBarFill(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
@@ -548,17 +548,17 @@ constexpr ArtStyle kStyles[] = {
     {"text", drawTextField},
     {"wheel", drawWheel},
     {"tile", drawTile},
-    {"dimmer", drawDimmer, true},
+    {.name = "dimmer", .draw = drawDimmer, .opacityIsLight = true},
     {"pointer", drawPointer},
-    {"knob", drawKnob, false, false, knobExtent},
-    {"jigsaw", drawJigsaw, false, true},
-    {"sequence", drawSequence, true},
+    {.name = "knob", .draw = drawKnob, .extent = knobExtent},
+    {.name = "jigsaw", .draw = drawJigsaw, .cutsPicture = true},
+    {.name = "sequence", .draw = drawSequence, .opacityIsLight = true},
     {"lock", drawLock},
     {"switch", nullptr},
     {"switch-on", drawSwitchOn},
     {"switch-off", drawSwitchOff},
     {"bar", drawBar},
-    {"bar-fill", drawBarFill},
+    {.name = "bar-fill", .draw = drawBarFill, .revealsByWidth = true},
     {"cover", drawCover},
     {"level", drawLevel},
     {"group", nullptr},

@@ -46,6 +46,7 @@ struct ArtStyle {
     DrawArt draw;                 // null for clips that only hold other objects
     bool opacityIsLight = false;  // lamps and sequence buttons light up rather than fade
     bool cutsPicture = false;     // shows a part of its picture rather than all of it
+    bool revealsByWidth = false;  // a mask: its width uncovers the part of it shown
     ArtExtent extent = nullptr;   // where it draws, when that reaches beyond a margin
 
     // Everything the style may draw on, in stage units.

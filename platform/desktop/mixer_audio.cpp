@@ -107,7 +107,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const Content& content,
     audio->making_ = std::async(
         std::launch::async, [toMake = std::move(toMake), recipes = std::move(recipes)]() mutable {
             for (std::size_t i = 0; i < toMake.size(); ++i) {
-                toMake[i].samples = synthesize(*recipes[i], kRate).samples;
+                toMake[i].samples = pcm16(synthesize(*recipes[i], kRate).samples);
             }
             return std::move(toMake);
         });
@@ -168,12 +168,12 @@ void MixerAudio::ready() {
     for (Made& made : making_.get()) {
         if (made.music) {
             Music& music = musics_[made.name];
-            music.wav = wavFile(pcm16(made.samples), rate_);
+            music.wav = wavFile(made.samples, rate_);
             music.music.reset(Mix_LoadMUS_RW(
                 SDL_RWFromConstMem(music.wav.data(), static_cast<int>(music.wav.size())), 1));
         } else {
             Effect& effect = effects_[made.name];
-            effect.pcm = pcm16(made.samples);
+            effect.pcm = std::move(made.samples);
             effect.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect.pcm.data()),
                                                  static_cast<Uint32>(effect.pcm.size() * 2)));
         }

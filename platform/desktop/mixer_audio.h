@@ -44,7 +44,7 @@ class MixerAudio : public AudioDevice {
     struct Made {
         std::string name;
         bool music = false;
-        std::vector<float> samples;
+        std::vector<std::int16_t> samples;
     };
 
     MixerAudio() = default;

@@ -218,10 +218,17 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     }
     const SDL_Surface* picture = art.cutsPicture ? nullptr : pictures_.get(look.attr("picture"));
     if (!art.draw && !picture) return;
+    // A mask's look is the whole of what it can uncover, so that as it widens only the
+    // part copied grows, and nothing is painted again.
+    if (art.revealsByWidth) {
+        const double reach =
+            owner == kNoObject ? placed.rect.w : look.parent.x + look.parent.w - bounds.x;
+        look.bounds.w = std::max(reach, 0.0);
+    }
 
     key_.clear();
     add(key_, id);
-    add(key_, bounds);
+    add(key_, look.bounds);
     add(key_, look.parent);
     for (double v : {ink.transform.a, ink.transform.b, ink.transform.c, ink.transform.d,
                      ink.transform.e, ink.transform.f}) {
@@ -237,12 +244,12 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     // Painted at full strength; the opacity is laid on the whole look as it is copied.
     Ink painted = ink;
     painted.opacity = 1;
-    const Rect extent = picture ? bounds : art.extentOf(look);
+    const Rect extent = picture ? look.bounds : art.extentOf(look);
     const Look* drawn = lookFor(key_, extent, ink.transform, [&](Painter& p) {
         p.setInk(painted);
         DrawContext ctx = base;
         if (picture) {
-            p.image(picture, nullptr, bounds);
+            p.image(picture, nullptr, look.bounds);
             if (placed.kind == ObjectKind::Text) {
                 p.text(state.text, bounds, {.face = Face::Bold, .size = bounds.h * 0.6},
                        look.colour("ink", inkOn(style_.pictureFill)));
@@ -255,6 +262,14 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     const double opacity = art.opacityIsLight ? outer.opacity : ink.opacity;
     SDL_SetTextureAlphaMod(drawn->texture.get(),
                            static_cast<Uint8>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)));
+    if (art.revealsByWidth) {
+        const auto right = static_cast<int>(std::lround(box_.toPixels({bounds.x + bounds.w, 0}).x));
+        const int shown = std::clamp(right - drawn->at.x, 0, drawn->at.w);
+        const SDL_Rect source{0, 0, shown, drawn->at.h};
+        const SDL_Rect target{drawn->at.x, drawn->at.y, shown, drawn->at.h};
+        if (shown > 0) SDL_RenderCopy(renderer_, drawn->texture.get(), &source, &target);
+        return;
+    }
     SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);
 }
 
