@@ -107,6 +107,9 @@ TEST(SynthTest, EveryShippedSoundHasARecipeThatMakesADistinctSound) {
         const float peak =
             std::accumulate(made.samples.begin(), made.samples.end(), 0.0f,
                             [](float m, float s) { return std::max(m, std::fabs(s)); });
+        EXPECT_TRUE(std::all_of(made.samples.begin(), made.samples.end(), [](float s) {
+            return std::isfinite(s);
+        })) << sound.name;
         EXPECT_GT(peak, 0.1f) << sound.name << " is silent";
         EXPECT_LE(peak, 1.0f) << sound.name << " clips";
         for (std::size_t other = 0; other < profiles.size(); ++other) {
