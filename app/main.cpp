@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/desktop/desktop_main.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_main.h"
 #include "shell/game_content.h"
@@ -10,21 +11,35 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: keyhole --headless [--data-dir DIR] [--seed N] [--settings FILE] [--network]\n"
+    "usage: keyhole [--fullscreen] [--data-dir DIR] [--seed N] [--settings FILE]\n"
+    "       keyhole --headless [--data-dir DIR] [--seed N] [--settings FILE] [--network]\n"
     "               [SCRIPT]\n"
-    "  --headless       play without a window: commands from SCRIPT or standard input\n"
-    "  --data-dir DIR   keep saved progress in DIR\n"
-    "  --seed N         fix the random source\n"
-    "  --settings FILE  read the settings from FILE instead of DIR/settings.conf\n"
-    "  --network        reach the real network (the promotion page)\n";
+    "       keyhole --script SCRIPT --screenshot OUT.png [--data-dir DIR] [--seed N]\n"
+    "  (no mode)       play in a window\n"
+    "  --fullscreen    start in full screen (F11 switches)\n"
+    "  --headless      play without a window: commands from SCRIPT or standard input\n"
+    "  --script SCRIPT --screenshot OUT.png\n"
+    "                  play a headless script off screen and save the last view\n"
+    "  --data-dir DIR  keep saved progress in DIR\n"
+    "  --seed N        fix the random source\n"
+    "  --settings FILE read the settings from FILE instead of DIR/settings.conf\n"
+    "  --network       headless: reach the real network (the promotion page)\n"
+    "  --help, --version\n";
+
+int usageError(const std::string& what) {
+    std::cerr << "keyhole: " << what << '\n' << kUsage;
+    return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    keyhole::HeadlessOptions options;
-    options.assets = keyhole::defaultAssetDirectory();
-    options.dataDir = keyhole::userDataDirectory();
+    keyhole::HeadlessOptions headlessOptions;
+    keyhole::desktop::DesktopOptions options;
+    options.assets = headlessOptions.assets = keyhole::defaultAssetDirectory();
+    options.dataDir = headlessOptions.dataDir = keyhole::userDataDirectory();
     bool headless = false;
+    std::string positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* {
@@ -37,30 +52,51 @@ int main(int argc, char** argv) {
         if (arg == "--headless") {
             headless = true;
         } else if (arg == "--data-dir") {
-            options.dataDir = value();
+            options.dataDir = headlessOptions.dataDir = value();
         } else if (arg == "--settings") {
-            options.settings = value();
+            options.settings = headlessOptions.settings = value();
         } else if (arg == "--network") {
-            options.network = true;
+            headlessOptions.network = true;
         } else if (arg == "--seed") {
             const char* text = value();
-            auto [end, ec] = std::from_chars(text, text + std::strlen(text), options.seed);
+            auto [end, ec] = std::from_chars(text, text + std::strlen(text), headlessOptions.seed);
             if (ec != std::errc{} || *end) {
                 std::cerr << "keyhole: --seed takes a whole number\n";
                 return 2;
             }
+            options.seed = headlessOptions.seed;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--script") {
+            options.script = value();
+        } else if (arg == "--screenshot") {
+            options.screenshot = value();
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (arg == "--version") {
+            std::cout << "keyhole " << KEYHOLE_VERSION << '\n';
+            return 0;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            std::cerr << "keyhole: unknown option " << arg << '\n' << kUsage;
-            return 2;
+            return usageError("unknown option " + arg);
         } else {
-            options.script = arg;
+            positional = arg;
         }
     }
-    // Until a window front end is built in, the game is played through the headless
-    // driver on standard input.
-    (void)headless;
-    return keyhole::runHeadless(options, std::cin, std::cout, std::cerr);
+    const bool screenshot = !options.script.empty() || !options.screenshot.empty();
+    if (headless) {
+        if (screenshot || options.fullscreen) {
+            return usageError("--headless takes no --script, --screenshot or --fullscreen");
+        }
+        headlessOptions.script = positional;
+        return keyhole::runHeadless(headlessOptions, std::cin, std::cout, std::cerr);
+    }
+    if (!positional.empty()) return usageError("a SCRIPT is played with --headless or --script");
+    if (screenshot) {
+        if (options.script.empty() || options.screenshot.empty()) {
+            return usageError("--script and --screenshot go together");
+        }
+        return keyhole::desktop::runScreenshot(options);
+    }
+    return keyhole::desktop::runWindow(options);
 }

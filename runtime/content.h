@@ -104,6 +104,9 @@ struct IconDecl {
 struct SoundDecl {
     std::string name;   // "Getitem"
     std::string asset;  // "sndgetitem"
+    // How a front end synthesizes it: the asset package's `sound` record, if any.
+    std::map<std::string, std::string> recipe;
+    SourcePlace recipePlace;
 };
 
 struct FrameScript {

@@ -379,7 +379,26 @@ private:
             for (const SoundDecl& sound : module->sounds) content_->sounds.push_back(sound);
         }
         content_->index();
+        attachRecipes();
         resolveScript(content_->iconBindings, "icon bindings");
+    }
+
+    void attachRecipes() {
+        for (const AssetSound& record : package_.sounds) {
+            auto& sounds = content_->sounds;
+            auto sound = std::find_if(sounds.begin(), sounds.end(),
+                                      [&](const SoundDecl& s) { return s.name == record.name; });
+            if (sound == sounds.end()) {
+                errors_.push_back(record.place.describe() + ": sound " + record.name +
+                                  " is not in the sound registry");
+            } else if (!sound->recipe.empty()) {
+                errors_.push_back(record.place.describe() + ": sound " + record.name +
+                                  " already has a recipe at " + sound->recipePlace.describe());
+            } else {
+                sound->recipe = record.recipe;
+                sound->recipePlace = record.place;
+            }
+        }
     }
 
     void sortStanding() {

@@ -168,4 +168,13 @@ std::string folderAddress(const std::filesystem::path& folder) {
     return out;
 }
 
+Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
+                          std::ostream& err) {
+    const std::filesystem::path chosen = file.empty() ? dataDir / "settings.conf" : file;
+    SettingsLoad load = loadSettings(chosen);
+    for (const std::string& error : load.errors) err << error << '\n';
+    if (!load.errors.empty()) err << chosen.string() << ": using the default settings\n";
+    return std::move(load.settings);
+}
+
 }  // namespace keyhole

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ struct SettingsLoad {
 // default. A missing file gives the defaults; a broken one gives its errors and the
 // defaults.
 SettingsLoad loadSettings(const std::filesystem::path& file);
+// The settings a front end starts with: FILE when given, else settings.conf in the data
+// folder; problems are written to `err` with the file and line, and the defaults kept.
+Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
+                          std::ostream& err);
 SettingsLoad parseSettings(std::string_view text, const std::string& fileName);
 
 // The stage's variables that hold the settings, and putting the settings into them.

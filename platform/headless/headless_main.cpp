@@ -33,16 +33,12 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     if (!store.loadProblem().empty()) {
         err << store.loadProblem() << "; starting with no saved progress\n";
     }
-    const std::filesystem::path settingsFile =
-        options.settings.empty() ? options.dataDir / "settings.conf" : options.settings;
-    const SettingsLoad settings = loadSettings(settingsFile);
-    for (const std::string& error : settings.errors) err << error << '\n';
-    if (!settings.errors.empty()) err << settingsFile.string() << ": using the default settings\n";
+    const Settings settings = startingSettings(options.settings, options.dataDir, err);
     std::unique_ptr<CurlNetwork> network;
     if (options.network) network = std::make_unique<CurlNetwork>();
     EventPrinter printer(out);
     Stage stage(game.content, {&printer, &printer, &store, &printer, network.get()}, options.seed);
-    applySettings(stage, settings.settings);
+    applySettings(stage, settings);
     stage.launch();
     out.flush();
     DriverScript driver(stage, out, err);

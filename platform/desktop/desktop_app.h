@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/desktop/geometry.h"
+#include "platform/desktop/pointer_input.h"
+#include "platform/desktop/stage_renderer.h"
+#include "runtime/stage.h"
+
+namespace keyhole::desktop {
+
+// The game in a window: SDL's events turned into the stage's taps, presses, time and
+// focus, and the stage drawn whenever it may have changed.
+class DesktopApp {
+  public:
+    DesktopApp(SDL_Window* window, SDL_Renderer* renderer, Stage& stage, StageRenderer& view);
+
+    // The game's clock follows SDL's timestamps from this one on.
+    void startClock(std::uint32_t ticks) { lastTicks_ = ticks; }
+    // Moves the game's clock to an SDL timestamp, firing the timers that fall due.
+    void advanceTo(std::uint32_t ticks);
+    // Handles one event; false once the window was closed.
+    bool handle(const SDL_Event& event);
+    // Draws the frame and presents it.
+    void draw();
+    bool needsDraw() const { return dirty_; }
+    // Milliseconds from the timestamp until the next timer is due; -1 when none is set.
+    int msUntilNextTimer(std::uint32_t ticks) const;
+    // Runs until the window is closed, or until `afterFrame` (called after each frame
+    // shown) returns false.
+    void run(const std::function<bool(const Stage&)>& afterFrame = {});
+    // Work handed to the game after each batch of events (the network's replies).
+    void setBetweenEvents(std::function<void()> work) { betweenEvents_ = std::move(work); }
+
+    // Where a point of the window (SDL's window coordinates) or a finger (0..1 across
+    // the window) lies on the stage; nothing over the bars.
+    std::optional<Point> stageAtWindow(double x, double y) const;
+    std::optional<Point> stageAtFinger(double x, double y) const;
+
+  private:
+    void updateActive();
+    void pressEscape();
+    void toggleFullscreen();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    Stage& stage_;
+    StageRenderer& view_;
+    PointerInput pointer_;
+    std::function<void()> betweenEvents_;
+    std::uint32_t lastTicks_ = 0;
+    bool dirty_ = true;
+    bool focused_ = true, minimized_ = false, background_ = false;
+    bool active_ = true;
+};
+
+}  // namespace keyhole::desktop

@@ -1,0 +1,222 @@
+#include "platform/desktop/desktop_main.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <iostream>
+#include <random>
+
+#include "platform/desktop/desktop_app.h"
+#include "platform/desktop/mixer_audio.h"
+#include "platform/desktop/offscreen.h"
+#include "platform/desktop/sdl_handles.h"
+#include "platform/desktop/stage_renderer.h"
+#include "platform/desktop/system_browser.h"
+#include "platform/curl_network.h"
+#include "platform/file_store.h"
+#include "platform/headless/driver_script.h"
+#include "platform/headless/headless_services.h"
+#include "shell/game_content.h"
+#include "shell/settings.h"
+
+namespace keyhole::desktop {
+
+namespace {
+
+// SDL and its font library for the length of a run; declared before every handle so
+// that it ends after them.
+struct SdlSession {
+    SdlSession() = default;
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    ~SdlSession() {
+        if (TTF_WasInit()) TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+std::shared_ptr<const Content> loadContent(const std::filesystem::path& assets) {
+    GameLoad game = loadGame(assets);
+    for (const std::string& error : game.errors) std::cerr << error << '\n';
+    if (game.content) {
+        for (const std::string& problem : unknownArtStyles(*game.content)) {
+            std::cerr << problem << '\n';
+        }
+    }
+    return game.content;
+}
+
+std::optional<FontFiles> startFonts() {
+    std::string problem;
+    auto fonts = findFonts(defaultDrawStyle(), problem);
+    if (!fonts) {
+        std::cerr << "keyhole: " << problem << '\n';
+    } else if (TTF_Init() != 0) {
+        std::cerr << "keyhole: cannot start the font renderer: " << TTF_GetError() << '\n';
+        return std::nullopt;
+    }
+    return fonts;
+}
+
+std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir) {
+    auto store = std::make_unique<FileStore>(dataDir / "myStuff");
+    if (!store->loadProblem().empty()) {
+        std::cerr << store->loadProblem() << "; starting with no saved progress\n";
+    }
+    return store;
+}
+
+// The window opens at the stage's own size, or smaller to fit the screen.
+SDL_Rect windowPlace(const Content& content) {
+    double w = content.stageWidth, h = content.stageHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double fit = std::min({1.0, usable.w * 0.9 / w, usable.h * 0.9 / h});
+        w *= fit;
+        h *= fit;
+    }
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(w),
+            static_cast<int>(h)};
+}
+
+// A name that addresses nothing is a fault of the content: said on the terminal, so
+// that whoever is writing a room sees it while playing.
+class DefectLog : public StageObserver {
+  public:
+    void defect(std::string_view text) override {
+        std::cerr << "keyhole: defect: " << text << '\n';
+    }
+};
+
+int noDisplay(const std::string& why) {
+    std::cerr << "keyhole: no display to open a window on (" << why
+              << "); to play without a window use --headless\n";
+    return 2;
+}
+
+#ifdef __linux__
+// Only the displays that are there are tried: probing for an absent one makes its
+// library complain on the terminal.
+void chooseVideoDrivers() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    std::string drivers;
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+        drivers += "wayland,";
+    if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11) drivers += "x11,";
+    drivers += "kmsdrm";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+#else
+void chooseVideoDrivers() {}
+#endif
+
+// With no display SDL falls back on drivers that draw into memory; a window there would
+// be one nobody sees, unless such a driver was asked for.
+bool drawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver) return true;
+    const std::string_view name(driver);
+    return (name == "offscreen" || name == "dummy") && !(asked && name == asked);
+}
+
+}  // namespace
+
+int runWindow(const DesktopOptions& options) {
+#ifdef __GLIBC__
+    // Canvases and sound buffers are large and short-lived: in mappings of their own
+    // they go back to the system when freed instead of staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "best");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Keyhole");
+    SdlSession session;
+    chooseVideoDrivers();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+    if (drawsNowhere()) return noDisplay("none was found");
+
+    auto content = loadContent(options.assets);
+    if (!content) return 2;
+    auto fonts = startFonts();
+    if (!fonts) return 2;
+
+    const SDL_Rect place = windowPlace(*content);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    WindowHandle window(SDL_CreateWindow("Keyhole", place.x, place.y, place.w, place.h, flags));
+    if (!window) return noDisplay(SDL_GetError());
+    SDL_SetWindowMinimumSize(window.get(), 320, 180);
+    RendererHandle renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+        std::cerr << "keyhole: cannot draw in the window: " << SDL_GetError() << '\n';
+        return 2;
+    }
+
+    auto store = openStore(options.dataDir);
+    const Settings settings = startingSettings(options.settings, options.dataDir, std::cerr);
+    auto audio = MixerAudio::open(*content, options.assets, std::cerr);
+    SystemBrowser browser(std::cerr);
+    DefectLog defects;
+    CurlNetwork network;
+    // Replies arrive on the network's thread; an event wakes the loop to hand them over.
+    network.setWakeUp([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
+    Stage stage(content, {audio.get(), &browser, store.get(), &defects, &network},
+                options.seed.value_or(std::random_device{}()));
+    applySettings(stage, settings);
+    StageRenderer view(renderer.get(), *fonts, options.assets);
+    DesktopApp app(window.get(), renderer.get(), stage, view);
+    app.setBetweenEvents([&] { network.deliverReplies(stage, std::chrono::milliseconds(0)); });
+    stage.launch();
+    app.startClock(SDL_GetTicks());
+    app.run(options.afterFrame);
+    return 0;
+}
+
+int runScreenshot(const DesktopOptions& options) {
+    // Drawn the same way as in the window, but into memory: no display is needed.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SdlSession session;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "keyhole: cannot draw off screen: " << SDL_GetError() << '\n';
+        return 2;
+    }
+    auto content = loadContent(options.assets);
+    if (!content) return 2;
+    std::ifstream script(options.script);
+    if (!script) {
+        std::cerr << options.script.string() << ": cannot be opened\n";
+        return 2;
+    }
+    auto fonts = startFonts();
+    if (!fonts) return 2;
+
+    auto store = openStore(options.dataDir);
+    const Settings settings = startingSettings(options.settings, options.dataDir, std::cerr);
+    EventPrinter printer(std::cout);
+    Stage stage(content, {&printer, &printer, store.get(), &printer}, options.seed.value_or(0));
+    applySettings(stage, settings);
+    stage.launch();
+    std::cout.flush();
+    const int status = DriverScript(stage, std::cout, std::cerr).runAll(script);
+
+    const std::string problem = writeScreenshot(stage, *fonts, options.assets, options.screenshot);
+    if (!problem.empty()) {
+        std::cerr << problem << '\n';
+        return 2;
+    }
+    return status;
+}
+
+}  // namespace keyhole::desktop

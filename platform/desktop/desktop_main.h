@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "runtime/stage.h"
+
+namespace keyhole::desktop {
+
+struct DesktopOptions {
+    std::filesystem::path assets;
+    std::filesystem::path dataDir;      // where the store lives
+    std::optional<std::uint64_t> seed;  // else a new one each run
+    std::filesystem::path settings;     // "" for settings.conf in the data folder
+    bool fullscreen = false;
+    std::filesystem::path script;      // the screenshot's headless script
+    std::filesystem::path screenshot;  // where the picture of the last view goes
+    // Called after each frame shown in the window; returning false ends the game.
+    std::function<bool(const Stage&)> afterFrame;
+};
+
+// keyhole: the game in a window, with sound. Returns the exit status: 0 when the window
+// is closed, 2 when there is no display or the game cannot start.
+int runWindow(const DesktopOptions& options);
+
+// keyhole --script SCRIPT --screenshot OUT.png: plays the headless script with no window
+// on the virtual clock and writes the last view as a PNG. Returns the script's status
+// (0, 1 for a failed expectation, 2 for an unreadable line), or 2 when the picture cannot
+// be made.
+int runScreenshot(const DesktopOptions& options);
+
+}  // namespace keyhole::desktop

@@ -1,0 +1,35 @@
+#include "platform/desktop/offscreen.h"
+
+#include <SDL_image.h>
+
+#include "platform/desktop/stage_renderer.h"
+
+namespace keyhole::desktop {
+
+SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
+                            const std::filesystem::path& assets, int width, int height) {
+    SurfaceHandle target(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!target) return nullptr;
+    RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
+    if (!renderer) return nullptr;
+    {
+        StageRenderer view(renderer.get(), fonts, assets);
+        view.draw(stage);
+        SDL_RenderPresent(renderer.get());
+    }
+    return target;
+}
+
+std::string writeScreenshot(const Stage& stage, const FontFiles& fonts,
+                            const std::filesystem::path& assets, const std::filesystem::path& out) {
+    const Content& content = stage.content();
+    SurfaceHandle picture =
+        drawOffscreen(stage, fonts, assets, content.stageWidth, content.stageHeight);
+    if (!picture || IMG_SavePNG(picture.get(), out.c_str()) != 0) {
+        return out.string() + ": cannot be written (" + SDL_GetError() + ")";
+    }
+    return {};
+}
+
+}  // namespace keyhole::desktop

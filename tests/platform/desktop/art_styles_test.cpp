@@ -1,0 +1,45 @@
+#include "platform/desktop/art_styles.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+
+namespace keyhole {
+namespace {
+
+TEST(ArtStylesTest, ShippedObjectsUseKnownStyles) {
+    const auto problems = desktop::unknownArtStyles(*test::shippedContent());
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(ArtStylesTest, AnUnknownStyleIsReportedWithItsPlaceAndDrawnAsAPicture) {
+    const auto content = test::buildFixture(R"(
+stage width=200 height=100 frames=1 frame-ms=18
+object fine button on=1 at=0,0,10,10 art=hotspot
+object typo button on=1 at=0,0,10,10 art=hotpsot
+)",
+                                            test::genericModules());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(
+        desktop::unknownArtStyles(*content),
+        std::vector<std::string>{
+            "fixture.assets:4: object typo: unknown art style 'hotpsot'; drawn as a picture"});
+    EXPECT_EQ(desktop::artStyleOf(content->placements[1]).name, "picture");
+}
+
+TEST(ArtStylesTest, ObjectsWithoutAStyleAreDrawnAsTheirKindUsuallyIs) {
+    const auto content = test::buildFixture(R"(
+stage width=200 height=100 frames=1 frame-ms=18
+object b button on=1 at=0,0,10,10
+object t text on=1 at=0,0,10,10
+object c clip on=1 at=0,0,10,10
+)",
+                                            test::genericModules());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(desktop::artStyleOf(content->placements[0]).name, "hotspot");
+    EXPECT_EQ(desktop::artStyleOf(content->placements[1]).name, "text");
+    EXPECT_EQ(desktop::artStyleOf(content->placements[2]).name, "group");
+}
+
+}  // namespace
+}  // namespace keyhole

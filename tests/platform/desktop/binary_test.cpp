@@ -1,0 +1,125 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/desktop/draw_style.h"
+#include "platform/desktop/sdl_handles.h"
+#include "support/offscreen_sdl.h"
+
+namespace keyhole {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+Finished shell(const std::string& command) {
+    Finished run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// Runs the game's binary with the arguments, and with the environment settings given.
+Finished keyhole(const std::string& arguments, const std::string& environment = "") {
+    return shell("env " + environment + " '" KEYHOLE_BINARY "' " + arguments);
+}
+
+class BinaryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("keyhole-binary-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name) << text;
+        return dir_ / name;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BinaryTest, ScreenshotOfAScriptShowsTheMainMenu) {
+    const auto script = write("boot.khs", "wait 3000\nexpect frame 5\n");
+    const Finished run =
+        keyhole("--script " + script.string() + " --screenshot " + (dir_ / "menu.png").string() +
+                " --data-dir " + (dir_ / "data").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("frame 5 mm"), std::string::npos) << run.output;
+
+    test::offscreenSdl();
+    desktop::SurfaceHandle loaded(IMG_Load((dir_ / "menu.png").c_str()));
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    desktop::SurfaceHandle picture(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_EQ(picture->w, 1280);
+    ASSERT_EQ(picture->h, 720);
+    auto at = [&](int x, int y) {
+        const Uint32 p = static_cast<const Uint32*>(picture->pixels)[y * picture->pitch / 4 + x];
+        return desktop::Colour{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
+                               static_cast<Uint8>(p), 255};
+    };
+    // Inside the play button's margin (at=490,230,300,84), and the dimmed resume button's.
+    const desktop::Colour button = desktop::defaultDrawStyle().buttonFill;
+    const desktop::Colour play = at(510, 272), resume = at(510, 382);
+    EXPECT_LE(
+        std::abs(play.r - button.r) + std::abs(play.g - button.g) + std::abs(play.b - button.b), 9);
+    EXPECT_GT(std::abs(resume.b - button.b), 40);
+}
+
+TEST_F(BinaryTest, WithoutADisplayItSaysSoAndPointsAtHeadless) {
+    // The display's driver failing, and SDL falling back on drawing into memory.
+    for (const char* environment : {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+                                    "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"}) {
+        const Finished run =
+            shell(std::string("env ") + environment +
+                  " timeout 10 '" KEYHOLE_BINARY "' --data-dir " + (dir_ / "data").string());
+        EXPECT_EQ(run.status, 2) << environment;
+        EXPECT_NE(run.output.find("keyhole: no display"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(BinaryTest, TheWindowBootsAndEndsCleanlyWhenTheSystemEndsIt) {
+    // SDL turns the terminate signal into the window's close.
+    const Finished run = shell(
+        "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "
+        "SDL_AUDIODRIVER=dummy timeout "
+        "--preserve-status -s TERM 4 '" KEYHOLE_BINARY "' --data-dir " +
+        (dir_ / "data").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+}
+
+TEST_F(BinaryTest, OptionsThatDoNotGoTogetherAreRefused) {
+    for (const char* arguments :
+         {"--script x.khs", "--screenshot x.png", "--headless --screenshot x.png", "somescript",
+          "--headless --fullscreen", "--frobnicate"}) {
+        const Finished run = keyhole(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments << ": " << run.output;
+    }
+    EXPECT_EQ(keyhole("--version").output.rfind("keyhole ", 0), 0u);
+    EXPECT_EQ(keyhole("--help").status, 0);
+}
+
+}  // namespace
+}  // namespace keyhole

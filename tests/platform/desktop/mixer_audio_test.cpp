@@ -1,0 +1,109 @@
+#include "platform/desktop/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/fixture.h"
+#include "support/offscreen_sdl.h"
+
+namespace keyhole {
+namespace {
+
+using desktop::MixerAudio;
+
+class MixerAudioTest : public ::testing::Test {
+  protected:
+    void SetUp() override { test::offscreenSdl(); }
+};
+
+TEST_F(MixerAudioTest, MakesEverySoundAndPlaysThemOverlapping) {
+    const auto content = test::shippedContent();
+    std::ostringstream warnings;
+    auto audio = MixerAudio::open(*content, KEYHOLE_TEST_ASSETS, warnings);
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(warnings.str(), "");
+    EXPECT_EQ(audio->soundCount(), 55u);
+    const SoundDecl& item = *content->findSound("Getitem");
+    audio->play(item);
+    audio->play(item);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    // More plays than channels: the newest are heard, the oldest give way.
+    for (int i = 0; i < 40; ++i) audio->play(*content->findSound("Car"));
+    EXPECT_EQ(Mix_Playing(-1), Mix_AllocateChannels(-1));
+}
+
+TEST_F(MixerAudioTest, OneVolumeForEffectsAndMusicAlike) {
+    const auto content = test::shippedContent();
+    std::ostringstream warnings;
+    auto audio = MixerAudio::open(*content, KEYHOLE_TEST_ASSETS, warnings);
+    ASSERT_TRUE(audio);
+    audio->startMusic(*content->findSound("Music"), 9999);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    struct Case {
+        double volume;
+        int level;
+    };
+    for (const Case c : {Case{0.6, 77}, Case{0, 0}, Case{1, MIX_MAX_VOLUME}}) {
+        audio->setVolume(c.volume);
+        EXPECT_EQ(Mix_MasterVolume(-1), c.level);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.level);
+    }
+    audio->stopMusic();
+    EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST_F(MixerAudioTest, AFileReplacesTheRecipeAndABadRecipeIsReported) {
+    const auto assets = std::filesystem::temp_directory_path() / "keyhole-mixer-test";
+    std::filesystem::create_directories(assets / "sounds");
+    const auto wav = desktop::wavFile(std::vector<std::int16_t>(441, 1000), 44100);
+    std::ofstream(assets / "sounds" / "sndgetitem.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    const auto content = test::buildFixture(
+        R"(
+stage width=200 height=100 frames=1 frame-ms=18
+sound Getitem recipe=chime notes="E6 B6" tempo=70 decay=260
+sound Tick recipe=whistle
+)",
+        [] {
+            static const ContentModule sounds{
+                .name = "sounds",
+                .sounds = {{"Getitem", "sndgetitem"}, {"Tick", "sndtick"}, {"Click", "sndclick"}},
+            };
+            auto modules = test::genericModules();
+            modules.push_back(&sounds);
+            return modules;
+        }());
+    ASSERT_TRUE(content);
+    std::ostringstream warnings;
+    auto audio = MixerAudio::open(*content, assets, warnings);
+    ASSERT_TRUE(audio);
+    ASSERT_TRUE(audio->effect("Getitem"));
+    EXPECT_EQ(audio->effect("Getitem")->alen, 441u * 2);  // the file's 10 ms, not the chime
+    EXPECT_FALSE(audio->effect("Tick"));
+    EXPECT_FALSE(audio->effect("Click"));
+    EXPECT_EQ(warnings.str(),
+              "fixture.assets:4: sound Tick: unknown recipe 'whistle'; it stays silent\n"
+              "keyhole: sound Click has no recipe and no file " +
+                  (assets / "sounds" / "sndclick.ogg").string() + "; it stays silent\n");
+    audio.reset();
+    std::filesystem::remove_all(assets);
+}
+
+TEST_F(MixerAudioTest, WithNoWorkingDeviceTheGamePlaysSilently) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+    std::ostringstream warnings;
+    auto audio = MixerAudio::open(*test::shippedContent(), KEYHOLE_TEST_ASSETS, warnings);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_TRUE(audio);
+    EXPECT_TRUE(audio->silent());
+    EXPECT_EQ(audio->soundCount(), 55u);
+    EXPECT_NE(warnings.str().find("no sound device"), std::string::npos) << warnings.str();
+    EXPECT_NE(warnings.str().find("playing silently"), std::string::npos) << warnings.str();
+}
+
+}  // namespace
+}  // namespace keyhole

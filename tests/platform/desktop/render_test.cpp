@@ -1,0 +1,311 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "platform/desktop/draw_style.h"
+#include "platform/desktop/offscreen.h"
+#include "platform/desktop/stage_renderer.h"
+#include "support/fixture.h"
+#include "support/offscreen_sdl.h"
+
+namespace keyhole {
+namespace {
+
+using desktop::Colour;
+using desktop::SurfaceHandle;
+
+const char* kHeader = R"(
+stage width=200 height=100 frames=2 frame-ms=18
+frame 1-2 palette=#406080
+)";
+
+struct Rendered {
+    SurfaceHandle surface;
+
+    Colour at(int x, int y) const {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        const Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+        return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
+                255};
+    }
+    bool sameAs(const Rendered& other) const {
+        for (int y = 0; y < surface->h; ++y) {
+            for (int x = 0; x < surface->w; ++x) {
+                if (!(at(x, y) == other.at(x, y))) return false;
+            }
+        }
+        return true;
+    }
+};
+
+bool near(Colour a, Colour b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string show(Colour c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+class RenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { fonts_ = &test::offscreenSdl(); }
+
+    // Builds a stage of the objects, lets `setup` change its state, and draws it.
+    Rendered render(const std::string& objects, const std::function<void(Stage&)>& setup = {},
+                    int width = 200, int height = 100,
+                    const std::filesystem::path& assets = KEYHOLE_TEST_ASSETS) {
+        auto content = test::buildFixture(kHeader + objects, test::genericModules());
+        if (!content) return {};
+        Stage stage(content, {}, 1);
+        stage.launch();
+        if (setup) setup(stage);
+        Rendered out{desktop::drawOffscreen(stage, *fonts_, assets, width, height)};
+        EXPECT_TRUE(out.surface) << SDL_GetError();
+        return out;
+    }
+
+    const desktop::FontFiles* fonts_ = nullptr;
+};
+
+ObjectId named(const Stage& stage, const char* name) {
+    return stage.find(name);
+}
+
+TEST_F(RenderTest, TintedTilePaintsItsWholeShapeInTheTint) {
+    const std::string tile = "object tile button on=1 at=60,30,40,40 art=tile\n";
+    const Rendered plain = render(tile);
+    const Rendered tinted =
+        render(tile, [](Stage& s) { s.object(named(s, "tile")).setTint(0x00ff00); });
+    EXPECT_TRUE(near(plain.at(80, 50), desktop::rgb(0x000000))) << show(plain.at(80, 50));
+    EXPECT_TRUE(near(tinted.at(80, 50), desktop::rgb(0x00ff00))) << show(tinted.at(80, 50));
+    // The tile's edge is drawn in the tint too.
+    EXPECT_TRUE(near(tinted.at(61, 50), desktop::rgb(0x00ff00), 40)) << show(tinted.at(61, 50));
+}
+
+TEST_F(RenderTest, HiddenIconIsNotDrawn) {
+    const std::string icon =
+        "object s01_ring button on=1 at=60,30,40,40 art=icon caption=\"ring\"\n";
+    const Rendered shown = render(icon);
+    const Rendered hidden =
+        render(icon, [](Stage& s) { s.object(named(s, "s01_ring")).visible = false; });
+    const Rendered absent = render(icon, [](Stage& s) { s.goToFrame(2); });
+    EXPECT_FALSE(shown.sameAs(absent));
+    EXPECT_TRUE(hidden.sameAs(absent));
+}
+
+TEST_F(RenderTest, ChildrenOfAHiddenClipAreNotDrawn) {
+    const std::string clip =
+        "object box clip on=1 at=40,20,120,60 art=panel\n"
+        "object inner button in=box on=1 at=60,30,40,40 art=tile\n";
+    const Rendered hidden =
+        render(clip, [](Stage& s) { s.object(named(s, "box")).visible = false; });
+    const Rendered absent = render(clip, [](Stage& s) { s.goToFrame(2); });
+    EXPECT_TRUE(hidden.sameAs(absent));
+}
+
+TEST_F(RenderTest, OpacityBlendsWithWhatIsBeneath) {
+    struct Case {
+        double own, parent;
+    };
+    const std::string objects =
+        "object holder clip on=1 at=40,20,120,60\n"
+        "object tile button in=holder on=1 at=60,30,40,40 art=tile\n";
+    const Rendered beneath =
+        render(objects, [](Stage& s) { s.object(named(s, "tile")).visible = false; });
+    const Colour under = beneath.at(80, 50);
+    for (const Case c : {Case{0.5, 1}, Case{1, 0.5}, Case{0.5, 0.5}, Case{0.25, 1}}) {
+        const Rendered drawn = render(objects, [&](Stage& s) {
+            ObjectState& tile = s.object(named(s, "tile"));
+            tile.setTint(0xffffff);
+            tile.setOpacity(c.own);
+            s.object(named(s, "holder")).setOpacity(c.parent);
+        });
+        const double alpha = c.own * c.parent;
+        const Colour expected{static_cast<Uint8>(under.r + (255 - under.r) * alpha),
+                              static_cast<Uint8>(under.g + (255 - under.g) * alpha),
+                              static_cast<Uint8>(under.b + (255 - under.b) * alpha), 255};
+        EXPECT_TRUE(near(drawn.at(80, 50), expected, 4))
+            << "opacity " << c.own << " in a clip at " << c.parent << ": " << show(drawn.at(80, 50))
+            << " expected " << show(expected);
+    }
+}
+
+TEST_F(RenderTest, RotationTurnsTheShapeAboutItsCentre) {
+    struct Case {
+        double degrees;
+        int onX, onY, offX, offY;  // a point the turned bar covers, one it leaves
+    };
+    const std::string bar = "object bar button on=1 at=60,42,80,16 art=tile\n";
+    for (const Case c : {Case{0, 130, 50, 100, 25}, Case{90, 100, 25, 130, 50},
+                         Case{45, 121, 71, 121, 29}, Case{-45, 121, 29, 121, 71}}) {
+        const Rendered drawn = render(bar, [&](Stage& s) {
+            ObjectState& state = s.object(named(s, "bar"));
+            state.setTint(0xff0000);
+            state.setRotation(c.degrees);
+        });
+        EXPECT_TRUE(near(drawn.at(c.onX, c.onY), desktop::rgb(0xff0000)))
+            << c.degrees << " degrees at " << c.onX << "," << c.onY;
+        EXPECT_FALSE(near(drawn.at(c.offX, c.offY), desktop::rgb(0xff0000), 60))
+            << c.degrees << " degrees at " << c.offX << "," << c.offY;
+    }
+}
+
+TEST_F(RenderTest, LetterboxScalesTheStageBetweenBars) {
+    const std::string tile = "object tile button on=1 at=60,30,40,40 art=tile\n";
+    const Rendered drawn = render(
+        tile, [](Stage& s) { s.object(named(s, "tile")).setTint(0x00ff00); }, 400, 400);
+    const Colour bars = desktop::defaultDrawStyle().bars;
+    EXPECT_TRUE(near(drawn.at(200, 20), bars));
+    EXPECT_TRUE(near(drawn.at(200, 380), bars));
+    // Stage (80, 50) is twice as far from the stage's corner, which sits at (0, 100).
+    EXPECT_TRUE(near(drawn.at(160, 200), desktop::rgb(0x00ff00))) << show(drawn.at(160, 200));
+    EXPECT_FALSE(near(drawn.at(80, 200), desktop::rgb(0x00ff00), 60));
+}
+
+TEST_F(RenderTest, AResizedWindowGetsTheStageAtItsNewSize) {
+    auto content = test::buildFixture(
+        kHeader + std::string("object tile button on=1 at=60,30,40,40 art=tile\n"),
+        test::genericModules());
+    ASSERT_TRUE(content);
+    Stage stage(content, {}, 1);
+    stage.launch();
+    stage.object(stage.find("tile")).setTint(0x00ff00);
+    desktop::WindowHandle window(SDL_CreateWindow("test", 0, 0, 200, 100, SDL_WINDOW_HIDDEN));
+    desktop::RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    desktop::StageRenderer view(renderer.get(), *fonts_, KEYHOLE_TEST_ASSETS);
+    auto pixelAt = [&](int x, int y) {
+        Uint32 p = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer.get(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return Colour{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
+                      static_cast<Uint8>(p), 255};
+    };
+    view.draw(stage);
+    EXPECT_TRUE(near(pixelAt(80, 50), desktop::rgb(0x00ff00)));
+    SDL_SetWindowSize(window.get(), 400, 400);
+    SDL_PumpEvents();
+    view.draw(stage);
+    EXPECT_TRUE(near(pixelAt(160, 200), desktop::rgb(0x00ff00))) << show(pixelAt(160, 200));
+    EXPECT_TRUE(near(pixelAt(80, 50), desktop::defaultDrawStyle().bars)) << show(pixelAt(80, 50));
+}
+
+TEST_F(RenderTest, SlotOnItsSecondOwnFrameIsHighlighted) {
+    const std::string slot = "object invplace_1 clip on=1 at=40,20,60,60 frames=2 art=slot\n";
+    const Colour highlight = desktop::defaultDrawStyle().slotHighlight;
+    const Rendered plain = render(slot);
+    const Rendered lit = render(slot, [](Stage& s) { s.clipGoTo(named(s, "invplace_1"), 2); });
+    EXPECT_FALSE(near(plain.at(70, 21), highlight, 40)) << show(plain.at(70, 21));
+    EXPECT_TRUE(near(lit.at(70, 21), highlight, 40)) << show(lit.at(70, 21));
+}
+
+TEST_F(RenderTest, LoadingBarShowsAsMuchAsItsMaskCovers) {
+    const std::string bar =
+        "object loading_bar_mc clip on=1 at=20,40,160,20 art=bar\n"
+        "object loadmsk_mc clip in=loading_bar_mc on=1 at=20,40,160,20 art=bar-fill\n";
+    const Colour fill = desktop::defaultDrawStyle().barFill;
+    auto widthOf = [](double w) {
+        return [w](Stage& s) { s.object(s.find("loadmsk_mc")).width = w; };
+    };
+    const Rendered empty = render(bar, widthOf(0));
+    const Rendered half = render(bar, widthOf(80));
+    const Rendered beyond = render(bar, widthOf(500));
+    EXPECT_FALSE(near(empty.at(40, 50), fill, 40));
+    EXPECT_TRUE(near(half.at(40, 50), fill, 10));
+    EXPECT_FALSE(near(half.at(160, 50), fill, 40));
+    EXPECT_TRUE(near(beyond.at(160, 50), fill, 10));
+    // A mask wider than the bar shows the bar full, nothing past its end.
+    EXPECT_TRUE(near(beyond.at(190, 50), empty.at(190, 50), 2));
+}
+
+// One renderer draws before and after, as the window does, so a look kept from before
+// must not stand in for the changed one.
+TEST_F(RenderTest, EveryRunTimeStateChangesThePicture) {
+    struct Case {
+        const char* name;
+        std::string objects;
+        std::function<void(Stage&)> change;
+    };
+    const Case cases[] = {
+        {"text", "object t text on=1 at=40,30,120,40 art=text text=\"1\"\n",
+         [](Stage& s) { s.object(s.find("t")).text = "8"; }},
+        {"wheel frame", "object w clip on=1 at=60,10,80,80 frames=3 art=wheel glyph=A,B,C\n",
+         [](Stage& s) { s.clipGoTo(s.find("w"), 2); }},
+        {"slot frame", "object invplace_1 clip on=1 at=60,10,80,80 frames=2 art=slot\n",
+         [](Stage& s) { s.clipGoTo(s.find("invplace_1"), 2); }},
+        {"dimmer light", "object d button on=1 at=60,10,80,80 art=dimmer opacity=0\n",
+         [](Stage& s) { s.object(s.find("d")).setOpacity(1); }},
+        {"sequence light", "object q button on=1 at=60,10,80,80 art=sequence opacity=0\n",
+         [](Stage& s) { s.object(s.find("q")).setOpacity(0.5); }},
+        {"opacity", "object o button on=1 at=60,10,80,80 art=tile\n",
+         [](Stage& s) { s.object(s.find("o")).setOpacity(0.5); }},
+        {"tint", "object c button on=1 at=60,10,80,80 art=tile\n",
+         [](Stage& s) { s.object(s.find("c")).setTint(0x00ff00); }},
+        {"knob position", "object k button on=1 at=80,60,40,30 art=knob\n",
+         [](Stage& s) { s.object(s.find("k")).y = 20; }},
+        {"mask width", "object m button on=1 at=20,40,160,20 art=bar-fill\n",
+         [](Stage& s) { s.object(s.find("m")).width = 40; }},
+        {"pointer turn", "object p button on=1 at=60,10,80,80 art=pointer\n",
+         [](Stage& s) { s.object(s.find("p")).setRotation(90); }},
+        {"jigsaw turn", "object j button on=1 at=60,10,80,80 art=jigsaw points=4 piece=1\n",
+         [](Stage& s) { s.object(s.find("j")).setRotation(180); }},
+        {"visibility", "object v button on=1 at=60,10,80,80 art=icon caption=\"key\"\n",
+         [](Stage& s) { s.object(s.find("v")).visible = false; }},
+    };
+    for (const Case& c : cases) {
+        auto content = test::buildFixture(kHeader + c.objects, test::genericModules());
+        ASSERT_TRUE(content);
+        Stage stage(content, {}, 1);
+        stage.launch();
+        SurfaceHandle target(
+            SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+        desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
+        desktop::StageRenderer view(renderer.get(), *fonts_, KEYHOLE_TEST_ASSETS);
+        auto snapshot = [&] {
+            view.draw(stage);
+            SDL_RenderPresent(renderer.get());
+            Rendered copy{SurfaceHandle(SDL_DuplicateSurface(target.get()))};
+            return copy;
+        };
+        const Rendered before = snapshot();
+        c.change(stage);
+        const Rendered after = snapshot();
+        EXPECT_FALSE(before.sameAs(after)) << c.name << " is not drawn";
+    }
+}
+
+TEST_F(RenderTest, PictureFileReplacesTheGeneratedArt) {
+    const auto assets = std::filesystem::temp_directory_path() / "keyhole-render-pictures";
+    std::filesystem::create_directories(assets / "pictures");
+    SurfaceHandle red(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(red.get(), nullptr, SDL_MapRGB(red->format, 255, 0, 0));
+    ASSERT_EQ(IMG_SavePNG(red.get(), (assets / "pictures" / "red.png").c_str()), 0);
+    std::filesystem::create_directories(assets / "elsewhere");
+    std::filesystem::copy_file(assets / "pictures" / "red.png", assets / "elsewhere" / "red.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    auto tileWith = [&](const char* picture) {
+        return render(std::string("object tile button on=1 at=60,30,40,40 art=tile picture=") +
+                          picture + "\n",
+                      {}, 200, 100, assets);
+    };
+    EXPECT_TRUE(near(tileWith("red.png").at(80, 50), desktop::rgb(0xff0000)));
+    EXPECT_TRUE(near(tileWith("missing.png").at(80, 50), desktop::rgb(0x000000)));
+    // A name that leaves the pictures folder is not followed.
+    EXPECT_TRUE(near(tileWith("../elsewhere/red.png").at(80, 50), desktop::rgb(0x000000)));
+    // Tinted, the picture is drawn in the tint alone.
+    const Rendered tinted = render(
+        "object tile button on=1 at=60,30,40,40 art=tile picture=red.png\n",
+        [](Stage& s) { s.object(s.find("tile")).setTint(0x0000ff); }, 200, 100, assets);
+    EXPECT_TRUE(near(tinted.at(80, 50), desktop::rgb(0x0000ff)));
+    std::filesystem::remove_all(assets);
+}
+
+}  // namespace
+}  // namespace keyhole
