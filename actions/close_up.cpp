@@ -67,9 +67,7 @@ void stepOverlay(const Call& call) {
 }
 
 // The close button keeps the selection: the slot stays highlighted.
-void close1(const Call& call) {
-    closeOverlay(call.stage());
-}
+void close1(const Call& call) { closeOverlay(call.stage()); }
 
 }  // namespace
 

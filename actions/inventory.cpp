@@ -29,9 +29,7 @@ bool toggleSelection(const Call& call) {
 
 // slot. The overlay is left alone: a close-up stays open while another item is selected,
 // which is how items are combined.
-void hitItemSelect(const Call& call) {
-    toggleSelection(call);
-}
+void hitItemSelect(const Call& call) { toggleSelection(call); }
 
 // slot. Also opens the item's close-up, or hides it (without rewinding) on a second tap.
 void hitItemExamine(const Call& call) {

@@ -23,9 +23,7 @@ struct Hotspot {
     std::string_view item;
 };
 
-void advance(Stage& stage) {
-    stage.goToFrame(stage.frame() + 1);
-}
+void advance(Stage& stage) { stage.goToFrame(stage.frame() + 1); }
 
 void hideNamed(const Call& call, const std::string& name) {
     if (const ObjectId id = call.find(name); id != kNoObject) {
@@ -80,7 +78,7 @@ void getItemBack(const Call& call) {
 
 // A set collected in pieces; the hotspot names its base and the piece ("s18_getbat1").
 class PieceSet {
-  public:
+public:
     explicit PieceSet(std::string_view hotspot)
         : room_(names::room(hotspot)), base_(names::setBase(hotspot)) {}
 
@@ -93,7 +91,7 @@ class PieceSet {
         return names::possession(names::setPart(base_, piece), room_);
     }
 
-  private:
+private:
     std::string_view room_;
     std::string_view base_;
 };

@@ -37,12 +37,8 @@ std::string_view setBase(std::string_view name) {
 std::string_view setPiece(std::string_view name) {
     return name.size() > 7 ? name.substr(name.size() - 1) : std::string_view{};
 }
-std::string setPart(std::string_view base, std::string_view part) {
-    return join(base, part, "");
-}
-std::string fullSet(std::string_view base) {
-    return join(base, "s", "");
-}
+std::string setPart(std::string_view base, std::string_view part) { return join(base, part, ""); }
+std::string fullSet(std::string_view base) { return join(base, "s", ""); }
 
 int pieceNumber(std::string_view name, std::string_view kind) {
     return digitAt(name, 4 + kind.size());

@@ -24,22 +24,22 @@ std::string fullSet(std::string_view base);                         // "bat" -> 
 // ("s19_lock3", "lock") -> 3, ("s15_rom1", "rom") -> 1, ("s19_no7", "no") -> 7.
 int pieceNumber(std::string_view name, std::string_view kind);
 
-std::string possession(std::string_view item, std::string_view room);  // ring_pos_01
-std::string selection(std::string_view item, std::string_view room);   // ring_foc_01
-std::string used(std::string_view item, std::string_view room);        // ring_test_01
-std::string solved(std::string_view kind, std::string_view room);      // isym_01
-std::string symbolState(int wheel, std::string_view room);             // is2_01
-std::string sequenceCounter(std::string_view room);                    // ch_01
-std::string icon(std::string_view room, std::string_view item);        // s01_ring
-std::string mask(std::string_view room, std::string_view item);        // s01_mskring
-std::string usedMask(std::string_view room, std::string_view item);    // s01_mskringtest
-std::string piece(std::string_view room, std::string_view kind, int k);  // s12_col12
+std::string possession(std::string_view item, std::string_view room);        // ring_pos_01
+std::string selection(std::string_view item, std::string_view room);         // ring_foc_01
+std::string used(std::string_view item, std::string_view room);              // ring_test_01
+std::string solved(std::string_view kind, std::string_view room);            // isym_01
+std::string symbolState(int wheel, std::string_view room);                   // is2_01
+std::string sequenceCounter(std::string_view room);                          // ch_01
+std::string icon(std::string_view room, std::string_view item);              // s01_ring
+std::string mask(std::string_view room, std::string_view item);              // s01_mskring
+std::string usedMask(std::string_view room, std::string_view item);          // s01_mskringtest
+std::string piece(std::string_view room, std::string_view kind, int k);      // s12_col12
 std::string wheelText(std::string_view kind, int k, std::string_view room);  // locktxt1_19
-std::string keypadDisplay(std::string_view room);                    // numtxt_19
-std::string slot(int number);                                        // invplace_3
-std::string closeUp(std::string_view item, std::string_view room);   // hint_01
-std::string openSound(std::string_view kind);                        // Opendrwr
-std::string closeSound(std::string_view kind);                       // Closedrwr
-std::string twoDigits(int number);                                   // 4 -> "04"
+std::string keypadDisplay(std::string_view room);                            // numtxt_19
+std::string slot(int number);                                                // invplace_3
+std::string closeUp(std::string_view item, std::string_view room);           // hint_01
+std::string openSound(std::string_view kind);                                // Opendrwr
+std::string closeSound(std::string_view kind);                               // Closedrwr
+std::string twoDigits(int number);                                           // 4 -> "04"
 
 }  // namespace keyhole::names

@@ -67,19 +67,13 @@ void drawFrames(benchmark::State& state, const std::shared_ptr<const Content>& c
     SDL_Quit();
 }
 
-void BM_DrawBusyView(benchmark::State& state) {
-    drawFrames(state, sheet(), 2);
-}
+void BM_DrawBusyView(benchmark::State& state) { drawFrames(state, sheet(), 2); }
 BENCHMARK(BM_DrawBusyView)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawBusyViewFirstTime(benchmark::State& state) {
-    drawFrames(state, sheet(), 2, true);
-}
+void BM_DrawBusyViewFirstTime(benchmark::State& state) { drawFrames(state, sheet(), 2, true); }
 BENCHMARK(BM_DrawBusyViewFirstTime)->Unit(benchmark::kMillisecond);
 
-void BM_DrawRoomView(benchmark::State& state) {
-    drawFrames(state, sheet(), 1);
-}
+void BM_DrawRoomView(benchmark::State& state) { drawFrames(state, sheet(), 1); }
 BENCHMARK(BM_DrawRoomView)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawMainMenu(benchmark::State& state) {

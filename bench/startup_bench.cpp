@@ -54,16 +54,12 @@ void compare(benchmark::State& state, const char* gameMode, bool memory) {
 }
 
 // Launch to the first drawn frame (the loading screen).
-void BM_StartUpToFirstFrame(benchmark::State& state) {
-    compare(state, "first", false);
-}
+void BM_StartUpToFirstFrame(benchmark::State& state) { compare(state, "first", false); }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Resident memory with the main menu shown (after the 3 s start-up delay, music playing),
 // against the bare window after its one frame.
-void BM_MemoryAtMainMenu(benchmark::State& state) {
-    compare(state, "menu", true);
-}
+void BM_MemoryAtMainMenu(benchmark::State& state) { compare(state, "menu", true); }
 BENCHMARK(BM_MemoryAtMainMenu)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "shell/game_content.h"
 #include "runtime/stage.h"
+#include "shell/game_content.h"
 
 namespace keyhole {
 namespace {

@@ -296,9 +296,7 @@ void CurlNetwork::fetchPicture(int request, std::string_view url) {
     worker_->queue({true, request, Kind::Picture, std::string(url)});
 }
 
-void CurlNetwork::cancel(int request) {
-    worker_->queue({false, request, Kind::Probe, {}});
-}
+void CurlNetwork::cancel(int request) { worker_->queue({false, request, Kind::Probe, {}}); }
 
 void CurlNetwork::setWakeUp(std::function<void()> wakeUp) {
     const std::lock_guard lock(worker_->mutex);

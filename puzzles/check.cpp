@@ -22,9 +22,7 @@ Solution::Solution(const std::vector<std::string>& items) {
     }
 }
 
-int digitOf(std::string_view entry) {
-    return entry.size() == 1 ? names::digitAt(entry, 0) : -1;
-}
+int digitOf(std::string_view entry) { return entry.size() == 1 ? names::digitAt(entry, 0) : -1; }
 
 std::optional<double> numberOf(std::string_view entry) {
     double value = 0;

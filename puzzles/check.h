@@ -16,14 +16,14 @@ namespace keyhole::puzzles {
 // A solution as a scene script fixes it, piece 1 first: a text gives one entry per
 // character ("216"), a list one per item (["X", "I", "V"]).
 class Solution {
-  public:
+public:
     explicit Solution(std::string_view text);
     explicit Solution(const std::vector<std::string>& items);
 
     int size() const { return static_cast<int>(entries_.size()); }
     std::string_view entry(int k) const { return entries_[k - 1]; }  // k from 1
 
-  private:
+private:
     std::vector<std::string_view> entries_;
 };
 

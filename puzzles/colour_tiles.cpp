@@ -10,9 +10,7 @@ namespace keyhole::puzzles {
 
 namespace {
 
-std::uint32_t tintOf(const ObjectState& tile) {
-    return tile.tinted ? tile.tint : kBlack;
-}
+std::uint32_t tintOf(const ObjectState& tile) { return tile.tinted ? tile.tint : kBlack; }
 
 std::optional<std::uint32_t> colourArg(const Call& call, std::string_view name) {
     const auto colour = colourNamed(name);

@@ -23,9 +23,7 @@ constexpr std::array<NamedColour, 12> kColours = {{
 
 }  // namespace
 
-std::span<const NamedColour> namedColours() {
-    return kColours;
-}
+std::span<const NamedColour> namedColours() { return kColours; }
 
 std::optional<std::uint32_t> colourNamed(std::string_view name) {
     for (const NamedColour& colour : kColours) {

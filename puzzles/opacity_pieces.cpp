@@ -44,12 +44,8 @@ void stepDimmer(const Call& call, int stepSteps) {
     }
 }
 
-void drkBtn1(const Call& call) {
-    stepDimmer(call, kFifthSteps);
-}
-void drkBtn2(const Call& call) {
-    stepDimmer(call, kQuarterSteps);
-}
+void drkBtn1(const Call& call) { stepDimmer(call, kFifthSteps); }
+void drkBtn2(const Call& call) { stepDimmer(call, kQuarterSteps); }
 
 // The level each check reads from a dimmer's steps, compared with a solution digit.
 using LevelMatches = bool (*)(int steps, int digit);
@@ -59,9 +55,7 @@ bool fifthsMatch(int steps, int digit) {
     return (steps * 10 + kFullSteps - 1) / kFullSteps == 2 * digit;
 }
 // opacity × 10 == 2.5 × digit: both sides times 512.
-bool quartersMatch(int steps, int digit) {
-    return steps * 20 == digit * 5 * kFullSteps;
-}
+bool quartersMatch(int steps, int digit) { return steps * 20 == digit * 5 * kFullSteps; }
 
 void checkDimmers(const Call& call, LevelMatches matches) {
     runCheck(call, {Solution(call.text(1)),
@@ -76,12 +70,8 @@ void checkDimmers(const Call& call, LevelMatches matches) {
                      .frame = call.integer(0)}});
 }
 
-void checkDrk1(const Call& call) {
-    checkDimmers(call, fifthsMatch);
-}
-void checkDrk2(const Call& call) {
-    checkDimmers(call, quartersMatch);
-}
+void checkDrk1(const Call& call) { checkDimmers(call, fifthsMatch); }
+void checkDrk2(const Call& call) { checkDimmers(call, quartersMatch); }
 
 }  // namespace
 

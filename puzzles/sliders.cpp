@@ -20,9 +20,7 @@ struct Track {
 };
 
 // Positions are held in twentieths of a pixel.
-double onTwentieths(double y) {
-    return std::round(y * 20) / 20;
-}
+double onTwentieths(double y) { return std::round(y * 20) / 20; }
 
 std::optional<Track> trackArgs(const Call& call, std::size_t first) {
     const Track track{call.number(first), call.integer(first + 1), call.number(first + 2)};

@@ -71,15 +71,9 @@ void checkCode(const Call& call) {
                 "Closed");
 }
 
-void charBtn1(const Call& call) {
-    stepWheel(call, "char", kLetters);
-}
-void charBtn2(const Call& call) {
-    stepWheel(call, "char", kFourLetters);
-}
-void charBtn3(const Call& call) {
-    stepWheel(call, "char", kNoughtsAndCrosses);
-}
+void charBtn1(const Call& call) { stepWheel(call, "char", kLetters); }
+void charBtn2(const Call& call) { stepWheel(call, "char", kFourLetters); }
+void charBtn3(const Call& call) { stepWheel(call, "char", kNoughtsAndCrosses); }
 
 void checkChar(const Call& call) {
     checkWheels(call, "char", Solution(call.text(0)),
@@ -90,9 +84,7 @@ void checkChar(const Call& call) {
                 "Beepreset");
 }
 
-void romBtn(const Call& call) {
-    stepWheel(call, "rom", kNumerals);
-}
+void romBtn(const Call& call) { stepWheel(call, "rom", kNumerals); }
 
 void checkRom(const Call& call) {
     checkWheels(call, "rom", Solution(call.list(0)),

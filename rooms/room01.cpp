@@ -46,17 +46,18 @@ RoomTable room01Table() {
             },
         .frames =
             {
-                {20, {
-                         runOn("s01_mskscope", "setVisible", {when("scope2_test_01")}),
-                         tap("s01_statues", "GoToNo_fnc", {21, ""}),
-                         tap("s01_tiger", "GoToNo_fnc", {37, ""}),
-                         tap("s01_woods", "GoToNo_fnc", {40, ""}),
-                         tap("s01_lion1", "GoToNo_fnc", {45, ""}),
-                         tap("s01_lion2", "GoToNo_fnc", {43, ""}),
-                         tap("s01_plants", "GoToNo_fnc", {51, ""}),
-                         tap("s01_door", "GoToNo_fnc", {52, ""}),
-                         tap("s01_telescope", "GoToCo1_fnc", {when("scope2_test_01"), 48, 49, ""}),
-                     }},
+                {20,
+                 {
+                     runOn("s01_mskscope", "setVisible", {when("scope2_test_01")}),
+                     tap("s01_statues", "GoToNo_fnc", {21, ""}),
+                     tap("s01_tiger", "GoToNo_fnc", {37, ""}),
+                     tap("s01_woods", "GoToNo_fnc", {40, ""}),
+                     tap("s01_lion1", "GoToNo_fnc", {45, ""}),
+                     tap("s01_lion2", "GoToNo_fnc", {43, ""}),
+                     tap("s01_plants", "GoToNo_fnc", {51, ""}),
+                     tap("s01_door", "GoToNo_fnc", {52, ""}),
+                     tap("s01_telescope", "GoToCo1_fnc", {when("scope2_test_01"), 48, 49, ""}),
+                 }},
                 {21,
                  {
                      tap("s01_back1", "f01_back1"),

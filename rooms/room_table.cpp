@@ -52,5 +52,4 @@ ContentModule makeRoomModule(const RoomTable& room) {
     return module;
 }
 
-
 }  // namespace keyhole

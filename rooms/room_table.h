@@ -24,18 +24,17 @@ struct RoomItem {
 // the script of the room's entry frame with the level duties (the menu button, the level
 // reset, the level's label and number).
 struct RoomTable {
-    std::string number;                    // "01"
+    std::string number;  // "01"
     std::vector<RoomItem> items;
-    std::vector<std::string> solvedFlags;  // "isym_01": cleared with the room's booleans
-    std::vector<std::string> otherFlags;   // further per-room booleans (ichar_10)
-    std::vector<VariableDecl> puzzleState; // counters and wheel states its frames set back
+    std::vector<std::string> solvedFlags;   // "isym_01": cleared with the room's booleans
+    std::vector<std::string> otherFlags;    // further per-room booleans (ichar_10)
+    std::vector<VariableDecl> puzzleState;  // counters and wheel states its frames set back
     std::vector<std::pair<std::string, Script>> handlers;
-    std::vector<ActionSpec> devices;       // the room's own native operations
+    std::vector<ActionSpec> devices;  // the room's own native operations
     std::vector<FrameScript> frames;
     std::vector<ClipFrameScript> clipFrames;  // close-ups of examine_mc, device clips
 };
 
 ContentModule makeRoomModule(const RoomTable& room);
-
 
 }  // namespace keyhole

@@ -12,14 +12,14 @@ namespace {
 
 // Attributes the front ends read; any other unknown attribute is a mistake in the file.
 const std::set<std::string, std::less<>> kArtKeys = {
-    "caption", "art",  "picture", "colour", "fill",   "shape", "glyph",  "label",
-    "palette", "background", "align", "size", "clue", "note",  "ink",    "font",
-    "border",  "icon", "pattern", "recipe", "pitch",  "length", "volume", "wave",
-    "notes",   "tempo", "decay",  "noise",  "repeat", "piece",  "image",  "points",
+    "caption", "art",        "picture", "colour", "fill",   "shape",  "glyph",  "label",
+    "palette", "background", "align",   "size",   "clue",   "note",   "ink",    "font",
+    "border",  "icon",       "pattern", "recipe", "pitch",  "length", "volume", "wave",
+    "notes",   "tempo",      "decay",   "noise",  "repeat", "piece",  "image",  "points",
 };
 
 struct Token {
-    std::string key;    // "" for a positional token
+    std::string key;  // "" for a positional token
     std::string value;
 };
 
@@ -123,7 +123,8 @@ public:
         std::map<std::string, std::string> out;
         for (const Token& token : tokens_) {
             if (token.key.empty()) continue;
-            if (!out.emplace(token.key, token.value).second) fail("'" + token.key + "' is given twice");
+            if (!out.emplace(token.key, token.value).second)
+                fail("'" + token.key + "' is given twice");
         }
         return out;
     }

@@ -21,7 +21,8 @@ public:
         std::optional<std::size_t> index;  // Var, once linked to the schema
     };
 
-    // Parses "a", "!a", "a && (b || !c)"; "true" and "false" are constants. Returns nullopt and fills error on bad text.
+    // Parses "a", "!a", "a && (b || !c)"; "true" and "false" are constants. Returns nullopt and
+    // fills error on bad text.
     static std::optional<Condition> parse(std::string_view text, std::string* error);
 
     // Resolves variable names; returns the names the schema does not declare.

@@ -61,14 +61,14 @@ struct Placement {
 
 // The stage's frames, or a clip's own frames.
 struct Timeline {
-    std::string name;             // "stage" or the clip's name
-    ObjectId owner = kNoObject;   // the clip that plays it
+    std::string name;            // "stage" or the clip's name
+    ObjectId owner = kNoObject;  // the clip that plays it
     int frameCount = 0;
     std::vector<std::string> labels;  // per frame (index frame - 1), "" for none
     NameMap<int> frameOfLabel;
-    std::vector<Script> scripts;      // per frame
-    std::vector<bool> scripted;       // per frame: a scene script is given
-    std::vector<std::vector<ObjectId>> standing;  // per frame, in drawing order
+    std::vector<Script> scripts;                          // per frame
+    std::vector<bool> scripted;                           // per frame: a scene script is given
+    std::vector<std::vector<ObjectId>> standing;          // per frame, in drawing order
     std::vector<std::map<std::string, std::string>> art;  // per frame: caption, palette...
 };
 

@@ -119,8 +119,10 @@ private:
                 continue;
             }
             if (auto clash = overlapping(placed)) {
-                errors_.push_back(where + "stands on frames it shares with the object of the "
-                                  "same name placed at " + *clash);
+                errors_.push_back(where +
+                                  "stands on frames it shares with the object of the "
+                                  "same name placed at " +
+                                  *clash);
                 continue;
             }
             for (const Span& span : placed.spans) {
@@ -162,7 +164,8 @@ private:
                 placed.art = {{"art", "icon"}, {"caption", std::string(icon.name.substr(4))}};
                 placed.place = {"module " + module->name, 0};
                 const auto id = static_cast<ObjectId>(content_->placements.size());
-                for (int f = 1; f <= frames; ++f) content_->timelines[0].standing[f - 1].push_back(id);
+                for (int f = 1; f <= frames; ++f)
+                    content_->timelines[0].standing[f - 1].push_back(id);
                 namesOnTimeline_[{0, placed.name}].push_back(id);
                 content_->placements.push_back(std::move(placed));
             }
@@ -305,13 +308,22 @@ private:
             bool fits = false;
             switch (params[i]) {
                 case 'f':
-                case 'n': fits = kind == Arg::Kind::Number; break;
+                case 'n':
+                    fits = kind == Arg::Kind::Number;
+                    break;
                 case 'l':
                 case 's':
-                case 't': fits = kind == Arg::Kind::Text; break;
-                case 'b': fits = kind == Arg::Kind::Flag; break;
-                case 'c': fits = kind == Arg::Kind::List; break;
-                default: fits = true;
+                case 't':
+                    fits = kind == Arg::Kind::Text;
+                    break;
+                case 'b':
+                    fits = kind == Arg::Kind::Flag;
+                    break;
+                case 'c':
+                    fits = kind == Arg::Kind::List;
+                    break;
+                default:
+                    fits = true;
             }
             if (!fits) {
                 errors_.push_back(where + ": argument " + std::to_string(i + 1) + " of " +
@@ -357,7 +369,8 @@ private:
 
     void resolveHandlers() {
         for (ActionDef& def : content_->actions) {
-            if (!def.fn) resolveScript(def.handler, "module " + def.owner + ": handler " + def.name);
+            if (!def.fn)
+                resolveScript(def.handler, "module " + def.owner + ": handler " + def.name);
         }
     }
 
@@ -370,10 +383,9 @@ private:
                                       " has slot " + std::to_string(icon.slot) +
                                       "; slots are 1 to 6");
                 }
-                content_->iconBindings.push_back(
-                    tap(icon.name,
-                        icon.action == IconAction::Select ? "hitItem_fnc1" : "hitItem_fnc2",
-                        {icon.slot}));
+                content_->iconBindings.push_back(tap(
+                    icon.name, icon.action == IconAction::Select ? "hitItem_fnc1" : "hitItem_fnc2",
+                    {icon.slot}));
                 content_->icons.push_back(std::move(icon));
             }
             for (const SoundDecl& sound : module->sounds) content_->sounds.push_back(sound);

@@ -34,19 +34,25 @@ Arg Arg::list(std::vector<std::string> items) {
 bool Arg::operator==(const Arg& other) const {
     if (kind != other.kind) return false;
     switch (kind) {
-        case Kind::Number: return number == other.number;
+        case Kind::Number:
+            return number == other.number;
         case Kind::Text:
-        case Kind::Flag: return text == other.text;
-        case Kind::List: return items == other.items;
+        case Kind::Flag:
+            return text == other.text;
+        case Kind::List:
+            return items == other.items;
     }
     return false;
 }
 
 std::string describeArg(const Arg& arg) {
     switch (arg.kind) {
-        case Arg::Kind::Number: return formatNumber(arg.number);
-        case Arg::Kind::Text: return "\"" + arg.text + "\"";
-        case Arg::Kind::Flag: return arg.text;
+        case Arg::Kind::Number:
+            return formatNumber(arg.number);
+        case Arg::Kind::Text:
+            return "\"" + arg.text + "\"";
+        case Arg::Kind::Flag:
+            return arg.text;
         case Arg::Kind::List: {
             std::string out = "[";
             for (std::size_t i = 0; i < arg.items.size(); ++i) {

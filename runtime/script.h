@@ -15,9 +15,9 @@ namespace keyhole {
 struct Arg {
     enum class Kind : std::uint8_t { Number, Text, Flag, List };
 
-    Arg(int number) : kind(Kind::Number), number(number) {}  // NOLINT: tables read better
+    Arg(int number) : kind(Kind::Number), number(number) {}     // NOLINT: tables read better
     Arg(double number) : kind(Kind::Number), number(number) {}  // NOLINT
-    Arg(const char* text) : kind(Kind::Text), text(text) {}  // NOLINT
+    Arg(const char* text) : kind(Kind::Text), text(text) {}     // NOLINT
     Arg(std::string text) : kind(Kind::Text), text(std::move(text)) {}  // NOLINT
 
     static Arg flag(std::string_view expression);

@@ -301,10 +301,10 @@ void Stage::pressAt(double x, double y) { dispatch(x, y, Trigger::Press); }
 void Stage::advanceTime(std::int64_t ms) {
     const std::int64_t until = now_ + std::max<std::int64_t>(ms, 0);
     for (;;) {
-        auto next = std::min_element(timers_.begin(), timers_.end(),
-                                     [](const Timer& a, const Timer& b) {
-                                         return a.due != b.due ? a.due < b.due : a.id < b.id;
-                                     });
+        auto next =
+            std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+                return a.due != b.due ? a.due < b.due : a.id < b.id;
+            });
         if (next == timers_.end() || next->due > until) break;
         Timer fired = *next;
         now_ = fired.due;
@@ -406,7 +406,9 @@ void Stage::runScript(const Script& script, ObjectId self, ObjectId scope) {
             case StepKind::BindPress:
                 if (target != kNoObject) bind(target, Trigger::Press, step, scope);
                 break;
-            case StepKind::Run: runAction(step.actionIndex, target, scope, step.args); break;
+            case StepKind::Run:
+                runAction(step.actionIndex, target, scope, step.args);
+                break;
         }
     }
 }
@@ -522,9 +524,7 @@ void Stage::storeWrite(std::string_view key, bool value) {
     }
 }
 
-double Stage::random() {
-    return static_cast<double>(random_() >> 11) * 0x1.0p-53;
-}
+double Stage::random() { return static_cast<double>(random_() >> 11) * 0x1.0p-53; }
 
 void Stage::defect(const std::string& text) {
     ++defects_;
@@ -541,7 +541,8 @@ const Arg* Call::at(std::size_t i, Arg::Kind kind) const {
     if (i < args_.size() && args_[i].kind == kind) return &args_[i];
     const std::string action = std::string(name());
     stage_.defect("argument " + std::to_string(i + 1) + " of the action on " +
-                  (action.empty() ? std::string("a script") : action) + " is missing or of the wrong kind");
+                  (action.empty() ? std::string("a script") : action) +
+                  " is missing or of the wrong kind");
     return nullptr;
 }
 

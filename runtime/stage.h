@@ -56,8 +56,8 @@ int opacityToSteps(double opacity);
 struct Timer {
     int id = 0;
     std::int64_t due = 0;
-    int interval = 0;    // 0: one-shot
-    int remaining = 1;   // ticks still to fire
+    int interval = 0;   // 0: one-shot
+    int remaining = 1;  // ticks still to fire
     std::int32_t action = -1;
     ObjectId owner = kNoObject;  // dropped with its owner; kNoObject: the stage's own
 };
@@ -87,8 +87,8 @@ public:
     void tapAt(double x, double y);
     void pressAt(double x, double y);
     void advanceTime(std::int64_t ms);  // fires due timers in order
-    void focusLost();    // the app went to the background
-    void focusGained();  // the app came back
+    void focusLost();                   // the app went to the background
+    void focusGained();                 // the app came back
     // The actions that focus notifications run, once start-up has registered them.
     void setFocusHandlers(std::string_view lost, std::string_view gained);
     std::int64_t now() const { return now_; }
@@ -128,8 +128,7 @@ public:
 
     // Runs the steps with `self` as the tapped object and `scope` for name lookup.
     void runScript(const Script& script, ObjectId self, ObjectId scope);
-    void runAction(std::int32_t action, ObjectId self, ObjectId scope,
-                   std::span<const Arg> args);
+    void runAction(std::int32_t action, ObjectId self, ObjectId scope, std::span<const Arg> args);
 
     // Variables, by composed name. An undeclared name reads as clear and is reported.
     VariableStore& vars() { return vars_; }

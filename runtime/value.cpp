@@ -7,11 +7,15 @@ namespace keyhole {
 
 Value clearValue(VarType type) {
     switch (type) {
-        case VarType::Bool: return false;
+        case VarType::Bool:
+            return false;
         case VarType::Int:
-        case VarType::Unsigned: return std::int64_t{0};
-        case VarType::Real: return 0.0;
-        case VarType::String: return std::string{};
+        case VarType::Unsigned:
+            return std::int64_t{0};
+        case VarType::Real:
+            return 0.0;
+        case VarType::String:
+            return std::string{};
     }
     return false;
 }
@@ -56,11 +60,16 @@ std::string formatValue(const Value& value) {
 
 std::string_view typeName(VarType type) {
     switch (type) {
-        case VarType::Bool: return "boolean";
-        case VarType::Int: return "integer";
-        case VarType::Unsigned: return "unsigned";
-        case VarType::Real: return "real";
-        case VarType::String: return "string";
+        case VarType::Bool:
+            return "boolean";
+        case VarType::Int:
+            return "integer";
+        case VarType::Unsigned:
+            return "unsigned";
+        case VarType::Real:
+            return "real";
+        case VarType::String:
+            return "string";
     }
     return "?";
 }

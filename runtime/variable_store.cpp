@@ -15,8 +15,8 @@ std::optional<std::string> VariableSchema::declare(VariableDecl decl) {
             return std::nullopt;  // the same variable named by two modules
         }
         return "variable " + decl.name + " declared by " + decl.owner + " as " +
-               std::string(typeName(decl.type)) + " is already declared by " + old.owner +
-               " as " + std::string(typeName(old.type));
+               std::string(typeName(decl.type)) + " is already declared by " + old.owner + " as " +
+               std::string(typeName(old.type));
     }
     const std::size_t index = decls_.size();
     byName_.emplace(decl.name, index);
@@ -52,13 +52,16 @@ double asReal(const Value& value) {
 
 Value convert(VarType type, Value value) {
     switch (type) {
-        case VarType::Bool: return isTruthy(value);
-        case VarType::Int: return static_cast<std::int64_t>(std::floor(asReal(value)));
+        case VarType::Bool:
+            return isTruthy(value);
+        case VarType::Int:
+            return static_cast<std::int64_t>(std::floor(asReal(value)));
         case VarType::Unsigned: {
             const double real = std::floor(asReal(value));
             return static_cast<std::int64_t>(real < 0 ? 0 : real);
         }
-        case VarType::Real: return asReal(value);
+        case VarType::Real:
+            return asReal(value);
         case VarType::String:
             if (auto* s = std::get_if<std::string>(&value)) return std::move(*s);
             return formatValue(value);

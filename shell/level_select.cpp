@@ -59,9 +59,7 @@ void watchNow(const Call& call) {
     openVideo(call.stage());
 }
 
-void watchLater(const Call& call) {
-    setPrompt(call.stage(), false);
-}
+void watchLater(const Call& call) { setPrompt(call.stage(), false); }
 
 // The prompt closed on a level's entry frame; its close button is never used.
 void putPromptAway(const Call& call) {

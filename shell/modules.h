@@ -5,8 +5,8 @@
 // The game shell's content modules.
 namespace keyhole {
 
-const ContentModule& bootModule();         // start-up, loading bar, main menu, resume
-const ContentModule& soundModule();        // the sound registry, switches and focus
+const ContentModule& bootModule();   // start-up, loading bar, main menu, resume
+const ContentModule& soundModule();  // the sound registry, switches and focus
 const ContentModule& shellVariablesModule();
 const ContentModule& progressionModule();  // entry duties, finishing and choosing levels
 const ContentModule& levelSelectModule();  // level select, walkthroughs, the prompt

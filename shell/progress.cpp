@@ -7,18 +7,10 @@
 
 namespace keyhole {
 
-std::string levelKey(int position) {
-    return "level" + names::twoDigits(position);
-}
-std::string unlockedMarker(int position) {
-    return "testLevel" + names::twoDigits(position);
-}
-std::string progressMarker(int position) {
-    return "ilvl" + names::twoDigits(position);
-}
-std::string videoIdName(int position) {
-    return "videoId" + names::twoDigits(position);
-}
+std::string levelKey(int position) { return "level" + names::twoDigits(position); }
+std::string unlockedMarker(int position) { return "testLevel" + names::twoDigits(position); }
+std::string progressMarker(int position) { return "ilvl" + names::twoDigits(position); }
+std::string videoIdName(int position) { return "videoId" + names::twoDigits(position); }
 
 std::optional<int> positionIn(std::string_view name, std::size_t from) {
     const std::string_view digits = names::from(name, from);

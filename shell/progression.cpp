@@ -54,9 +54,7 @@ void goNextLevel(const Call& call) {
     stage.goToLabel(position == 4 ? "rate" : kLvlOrder[position - 1]);
 }
 
-void transLevel(const Call& call) {
-    goNextLevel(call);
-}
+void transLevel(const Call& call) { goNextLevel(call); }
 
 void endLevel(const Call& call) {
     Stage& stage = call.stage();
@@ -80,9 +78,7 @@ void goLevel(const Call& call) {
     stage.goToLabel(*position == 1 ? "tut" : kLvlOrder[*position - 1]);
 }
 
-void unlockLevelOp(const Call& call) {
-    unlockLevel(call.stage(), call.integer(0));
-}
+void unlockLevelOp(const Call& call) { unlockLevel(call.stage(), call.integer(0)); }
 
 }  // namespace
 

@@ -9,9 +9,7 @@ namespace keyhole {
 
 namespace {
 
-bool onPromotionPage(const Stage& stage) {
-    return stage.frameLabel() == "more";
-}
+bool onPromotionPage(const Stage& stage) { return stage.frameLabel() == "more"; }
 
 // Starts a probe of the network, replacing any earlier one as monitor2.
 void startProbe(const Call& call) {
@@ -68,12 +66,8 @@ void openLink(Stage& stage, std::string_view variable) {
     if (!link.empty()) openPage(stage, link);
 }
 
-void endGame1(const Call& call) {
-    openLink(call.stage(), "xml_mang1_link_and");
-}
-void endGame2(const Call& call) {
-    openLink(call.stage(), "xml_mang2_link_and");
-}
+void endGame1(const Call& call) { openLink(call.stage(), "xml_mang1_link_and"); }
+void endGame2(const Call& call) { openLink(call.stage(), "xml_mang2_link_and"); }
 
 }  // namespace
 

@@ -10,9 +10,7 @@ namespace {
 // The level the rating prompt leads on to: the one after the third.
 constexpr std::string_view kAfterRating = kLvlOrder[3];
 
-void openStorePage(Stage& stage) {
-    openPage(stage, textOf(stage, "rate_link"));
-}
+void openStorePage(Stage& stage) { openPage(stage, textOf(stage, "rate_link")); }
 
 void rateNow(const Call& call) {
     call.stage().play("Btn");

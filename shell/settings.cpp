@@ -145,9 +145,7 @@ void applySettings(Stage& stage, const Settings& settings) {
     }
 }
 
-std::string walkthroughPageName(int position) {
-    return names::twoDigits(position) + ".html";
-}
+std::string walkthroughPageName(int position) { return names::twoDigits(position) + ".html"; }
 
 std::string folderAddress(const std::filesystem::path& folder) {
     std::error_code ec;

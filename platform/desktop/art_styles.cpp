@@ -23,13 +23,9 @@ std::string_view ObjectLook::words() const {
 
 namespace {
 
-Rect inset(const Rect& r, double by) {
-    return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by};
-}
+Rect inset(const Rect& r, double by) { return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by}; }
 
-Rect shifted(const Rect& r, double dx, double dy) {
-    return {r.x + dx, r.y + dy, r.w, r.h};
-}
+Rect shifted(const Rect& r, double dx, double dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
 
 Rect squareIn(const Rect& r) {
     const double side = std::min(r.w, r.h);
@@ -499,12 +495,8 @@ void drawSwitch(DrawContext& ctx, const ObjectLook& look, bool on) {
            {.face = Face::Bold, .size = s.labelSize * 0.8}, ink);
 }
 
-void drawSwitchOn(DrawContext& ctx, const ObjectLook& look) {
-    drawSwitch(ctx, look, true);
-}
-void drawSwitchOff(DrawContext& ctx, const ObjectLook& look) {
-    drawSwitch(ctx, look, false);
-}
+void drawSwitchOn(DrawContext& ctx, const ObjectLook& look) { drawSwitch(ctx, look, true); }
+void drawSwitchOff(DrawContext& ctx, const ObjectLook& look) { drawSwitch(ctx, look, false); }
 
 void drawBar(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
@@ -574,9 +566,7 @@ Rect ArtStyle::extentOf(const ObjectLook& look) const {
     return {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
 }
 
-std::span<const ArtStyle> artStyles() {
-    return kStyles;
-}
+std::span<const ArtStyle> artStyles() { return kStyles; }
 
 const ArtStyle* findArtStyle(std::string_view name) {
     for (const ArtStyle& style : kStyles) {

@@ -20,7 +20,7 @@ enum class ImageInk : std::uint8_t { Multiply, Replace };
 // outline filled with antialiased edges, and an image mapped onto them. Blending is
 // exact, so translucent parts drawn over each other compose as they would on screen.
 class Canvas {
-  public:
+public:
     Canvas(int width, int height);
 
     int width() const { return width_; }
@@ -48,7 +48,7 @@ class Canvas {
         return pixels_[static_cast<std::size_t>(y) * width_ + x];
     }
 
-  private:
+private:
     void blend(std::uint32_t& dst, std::uint32_t r, std::uint32_t g, std::uint32_t b,
                std::uint32_t a) const;
 

@@ -31,12 +31,8 @@ Colour mix(Colour a, Colour b, double t) {
             channel(a.b + (b.b - a.b) * t), a.a};
 }
 
-Colour lighter(Colour c, double t) {
-    return mix(c, {255, 255, 255, 255}, t);
-}
-Colour darker(Colour c, double t) {
-    return mix(c, {0, 0, 0, 255}, t);
-}
+Colour lighter(Colour c, double t) { return mix(c, {255, 255, 255, 255}, t); }
+Colour darker(Colour c, double t) { return mix(c, {0, 0, 0, 255}, t); }
 
 Colour faded(Colour c, double alpha) {
     c.a = channel(c.a * alpha);

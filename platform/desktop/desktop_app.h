@@ -16,7 +16,7 @@ namespace keyhole::desktop {
 // The game in a window: SDL's events turned into the stage's taps, presses, time and
 // focus, and the stage drawn whenever it may have changed.
 class DesktopApp {
-  public:
+public:
     DesktopApp(SDL_Window* window, SDL_Renderer* renderer, Stage& stage, StageRenderer& view);
 
     // The game's clock follows SDL's timestamps from this one on.
@@ -41,7 +41,7 @@ class DesktopApp {
     std::optional<Point> stageAtWindow(double x, double y) const;
     std::optional<Point> stageAtFinger(double x, double y) const;
 
-  private:
+private:
     void updateActive();
     void pressEscape();
     void toggleFullscreen();

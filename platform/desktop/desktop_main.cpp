@@ -11,13 +11,13 @@
 #include <iostream>
 #include <random>
 
+#include "platform/curl_network.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/stage_renderer.h"
 #include "platform/desktop/system_browser.h"
-#include "platform/curl_network.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
@@ -87,7 +87,7 @@ SDL_Rect windowPlace(const Content& content) {
 // A name that addresses nothing is a fault of the content: said on the terminal, so
 // that whoever is writing a room sees it while playing.
 class DefectLog : public StageObserver {
-  public:
+public:
     void defect(std::string_view text) override {
         std::cerr << "keyhole: defect: " << text << '\n';
     }

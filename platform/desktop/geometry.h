@@ -10,9 +10,7 @@ struct Point {
     double x = 0, y = 0;
 };
 
-inline Point centreOf(const Rect& rect) {
-    return {rect.x + rect.w / 2, rect.y + rect.h / 2};
-}
+inline Point centreOf(const Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
 
 // A map of the plane: p' = (a x + b y + e, c x + d y + f). Objects turn about their
 // centres and children turn with their clips; pictures are also scaled into place.

@@ -14,13 +14,13 @@ namespace keyhole::desktop {
 // The generated picture that a jigsaw's tiles show parts of: a house on a hill under
 // the sun, which reads the right way up only when every tile is turned back.
 class JoinedPicture {
-  public:
+public:
     // The whole picture for a grid of pieces, each piece `piecePixels` square.
     const SDL_Surface* get(TextCache& texts, const DrawStyle& style, int columns, int rows,
                            Colour accent, int piecePixels);
     void clear() { pictures_.clear(); }
 
-  private:
+private:
     struct Entry {
         int columns = 0, rows = 0, piecePixels = 0;
         Colour accent;

@@ -213,9 +213,7 @@ void MixerAudio::startMusic(const SoundDecl& music, int repeats) {
     Mix_PlayMusic(it->second.music.get(), std::max(repeats, 1));
 }
 
-void MixerAudio::stopMusic() {
-    Mix_HaltMusic();
-}
+void MixerAudio::stopMusic() { Mix_HaltMusic(); }
 
 void MixerAudio::setVolume(double volume) {
     const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));

@@ -19,7 +19,7 @@ namespace keyhole::desktop {
 // (on a worker thread, so that the first frame need not wait; the first play does).
 // Effects overlap on their own channels; the music streams on the mixer's music channel.
 class MixerAudio : public AudioDevice {
-  public:
+public:
     // Opens the sound device, falling back to a silent one when none works; problems
     // (no device, a bad recipe or file) are written to `warnings`. Null only when not
     // even the silent device opens.
@@ -40,7 +40,7 @@ class MixerAudio : public AudioDevice {
     std::size_t soundCount();
     const Mix_Chunk* effect(const std::string& name);
 
-  private:
+private:
     struct Made {
         std::string name;
         bool music = false;

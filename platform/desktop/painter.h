@@ -38,7 +38,7 @@ enum class Direction : std::uint8_t { Up, Down, Left, Right };
 // Draws in stage coordinates onto a canvas through the letterbox, with antialiased
 // edges.
 class Painter {
-  public:
+public:
     explicit Painter(TextCache& text) : textCache_(text) {}
 
     void setCanvas(Canvas* canvas) { canvas_ = canvas; }
@@ -67,7 +67,7 @@ class Painter {
     std::vector<Point> star(const Rect& r, int points) const;
     std::vector<Point> arrow(const Rect& r, Direction direction) const;
 
-  private:
+private:
     Colour paint(Colour colour) const;
     Affine toCanvas() const { return ink_.transform.then(box_.toPixels()); }
     std::vector<Point> toPixels(std::span<const Point> path) const;

@@ -15,7 +15,7 @@ namespace keyhole::desktop {
 // ARGB8888. A name that leaves the folder or names no readable picture gives nothing,
 // and the generated art is drawn instead.
 class PictureCache {
-  public:
+public:
     explicit PictureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     const SDL_Surface* get(std::string_view name);
@@ -26,7 +26,7 @@ class PictureCache {
     static std::filesystem::path resolve(const std::filesystem::path& folder,
                                          std::string_view name);
 
-  private:
+private:
     std::filesystem::path folder_;
     std::unordered_map<std::string, SurfaceHandle> pictures_;
 };

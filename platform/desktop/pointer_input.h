@@ -12,14 +12,14 @@ namespace keyhole::desktop {
 // finger goes down, the tap when it comes up over the object it went down on. One finger
 // at a time; others are ignored while it is down.
 class PointerInput {
-  public:
+public:
     // `at` is nothing when the finger is outside the stage (over the bars).
     void down(Stage& stage, std::int64_t pointer, std::optional<Point> at);
     void up(Stage& stage, std::int64_t pointer, std::optional<Point> at);
     // The finger is lost (the window lost focus): no tap follows.
     void cancel() { pointer_.reset(); }
 
-  private:
+private:
     std::optional<std::int64_t> pointer_;
     ObjectId pressed_ = kNoObject;
 };

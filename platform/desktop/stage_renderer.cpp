@@ -49,9 +49,7 @@ Letterbox StageRenderer::letterbox(const Content& content) const {
     return Letterbox::fit(content.stageWidth, content.stageHeight, w, h);
 }
 
-void StageRenderer::dropTextures() {
-    looks_.clear();
-}
+void StageRenderer::dropTextures() { looks_.clear(); }
 
 void StageRenderer::draw(const Stage& stage) {
     const Content& content = stage.content();

@@ -27,7 +27,7 @@ namespace keyhole::desktop {
 // screen) is painted once on a canvas and kept as a texture; a frame is then only the
 // copying of textures, with each object's opacity applied to it as a whole.
 class StageRenderer {
-  public:
+public:
     StageRenderer(SDL_Renderer* renderer, const FontFiles& fonts,
                   const std::filesystem::path& assets, const DrawStyle& style = defaultDrawStyle());
 
@@ -38,7 +38,7 @@ class StageRenderer {
     // The renderer lost its textures: everything is made again when next needed.
     void dropTextures();
 
-  private:
+private:
     struct Look {
         TextureHandle texture;
         SDL_Rect at{};  // output pixels

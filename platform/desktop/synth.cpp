@@ -38,7 +38,7 @@ struct Params {
 
 // A small, fixed noise source, so that a recipe always gives the same sound.
 class Noise {
-  public:
+public:
     double next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -47,7 +47,7 @@ class Noise {
     }
     double between(double low, double high) { return low + (next() + 1) / 2 * (high - low); }
 
-  private:
+private:
     std::uint32_t state_ = 0x9e3779b9u;
 };
 
@@ -213,7 +213,7 @@ double oscillator(Wave wave, double phase) {
 // The pitch through a sound, gliding through the listed values in equal parts of its
 // length: a constant ratio from one sample to the next within each part.
 class Glide {
-  public:
+public:
     Glide(const std::vector<double>& pitch, double fallback, std::size_t samples)
         : pitch_(pitch.empty() ? std::vector<double>{fallback} : pitch), samples_(samples) {
         start(0);
@@ -225,7 +225,7 @@ class Glide {
         return now;
     }
 
-  private:
+private:
     void start(std::size_t part) {
         part_ = part;
         hertz_ = pitch_[part];
@@ -247,7 +247,7 @@ class Glide {
 
 // A sine at a fixed pitch as a turning phasor: two multiplications a sample.
 class Sine {
-  public:
+public:
     Sine(double hertz, int rate)
         : stepCos_(std::cos(kTwoPi * hertz / rate)), stepSin_(std::sin(kTwoPi * hertz / rate)) {}
     double next() {
@@ -262,14 +262,14 @@ class Sine {
         return now;
     }
 
-  private:
+private:
     double stepCos_, stepSin_, cos_ = 1, sin_ = 0;
     unsigned count_ = 0;
 };
 
 // Falls to 1/e over `ms`: one multiplication a sample.
 class Decay {
-  public:
+public:
     Decay(double ms, int rate) : step_(std::exp(-1000.0 / (std::max(ms, 0.01) * rate))) {}
     double next() {
         const double now = level_;
@@ -277,12 +277,12 @@ class Decay {
         return now;
     }
 
-  private:
+private:
     double step_, level_ = 1;
 };
 
 class Synth {
-  public:
+public:
     Synth(const Params& p, int rate) : p_(p), rate_(rate) {}
 
     std::vector<float> render() {
@@ -291,7 +291,7 @@ class Synth {
         return repeated(strike(samples(p_.length)), p_.tempo.value_or(p_.length));
     }
 
-  private:
+private:
     std::size_t samples(double ms) const {
         return static_cast<std::size_t>(std::max(1.0, ms * rate_ / 1000));
     }

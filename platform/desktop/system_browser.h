@@ -14,11 +14,11 @@ bool isOpenableAddress(std::string_view address);
 // Opens pages in the system's browser. Addresses of any other kind are refused and
 // reported on `warnings`.
 class SystemBrowser : public Browser {
-  public:
+public:
     explicit SystemBrowser(std::ostream& warnings) : warnings_(warnings) {}
     void open(std::string_view url) override;
 
-  private:
+private:
     std::ostream& warnings_;
 };
 

@@ -118,8 +118,6 @@ void TextCache::endFrame() {
                   [&](const auto& entry) { return entry.second.lastUsed + kKeepFrames < frame_; });
 }
 
-void TextCache::clear() {
-    entries_.clear();
-}
+void TextCache::clear() { entries_.clear(); }
 
 }  // namespace keyhole::desktop

@@ -29,7 +29,7 @@ std::optional<FontFiles> findFonts(const DrawStyle& style, std::string& problem)
 // Rendered texts, kept white with their coverage in alpha and coloured when drawn, so
 // each text is rasterized once per size however often and in whatever colour it shows.
 class TextCache {
-  public:
+public:
     struct Text {
         const SDL_Surface* surface = nullptr;  // ARGB8888
         int width = 0, height = 0;
@@ -43,7 +43,7 @@ class TextCache {
     void endFrame();
     void clear();
 
-  private:
+private:
     struct Entry {
         SurfaceHandle surface;
         int width = 0, height = 0;

@@ -225,9 +225,10 @@ DriverScript::Status DriverScript::runLine(const std::string& line, int number) 
         const Value& actual = stage_.vars().get(*index);
         if (!matches(actual, words[3], wellFormed)) {
             if (!wellFormed) {
-                return fail(kMalformed, number, "'" + words[3] + "' is not a value of " +
-                                                    std::string(typeName(stage_.vars().schema().decl(*index).type)) +
-                                                    " variable " + words[2]);
+                return fail(kMalformed, number,
+                            "'" + words[3] + "' is not a value of " +
+                                std::string(typeName(stage_.vars().schema().decl(*index).type)) +
+                                " variable " + words[2]);
             }
             status = fail(kExpectFailed, number,
                           "expected " + words[2] + " " + words[3] + ", got " + display(actual));

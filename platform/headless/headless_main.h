@@ -10,11 +10,11 @@ namespace keyhole {
 
 struct HeadlessOptions {
     std::filesystem::path assets;
-    std::filesystem::path dataDir;      // where the store lives
+    std::filesystem::path dataDir;  // where the store lives
     std::uint64_t seed = 0;
-    std::string script;                 // "" or "-": standard input
-    std::filesystem::path settings;     // "": settings.conf in the data folder
-    bool network = false;               // reach the real network (else there is none)
+    std::string script;              // "" or "-": standard input
+    std::filesystem::path settings;  // "": settings.conf in the data folder
+    bool network = false;            // reach the real network (else there is none)
 };
 
 // keyhole --headless: no window, no audio device, a virtual clock that moves only with

@@ -11,11 +11,16 @@ TEST(NameGrammar, PartsAreCutAtFixedPositions) {
         const char* name;
         const char* expected;
     } cases[] = {
-        {names::room, "s08_1safe", "08"},          {names::containerKind, "s08_1safe", "safe"},
-        {names::containerKind, "s01_xbox", "box"}, {names::actedItem, "s01_getglass", "glass"},
-        {names::actedItem, "s01_usering", "ring"}, {names::iconItem, "s01_scope2", "scope2"},
-        {names::setBase, "s18_getbat1", "bat"},    {names::setPiece, "s18_getbat1", "1"},
-        {names::room, "s", ""},                    {names::actedItem, "s01_ge", ""},
+        {names::room, "s08_1safe", "08"},
+        {names::containerKind, "s08_1safe", "safe"},
+        {names::containerKind, "s01_xbox", "box"},
+        {names::actedItem, "s01_getglass", "glass"},
+        {names::actedItem, "s01_usering", "ring"},
+        {names::iconItem, "s01_scope2", "scope2"},
+        {names::setBase, "s18_getbat1", "bat"},
+        {names::setPiece, "s18_getbat1", "1"},
+        {names::room, "s", ""},
+        {names::actedItem, "s01_ge", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.part(c.name), c.expected) << c.name;
 }

@@ -10,9 +10,10 @@ namespace {
 class FileStoreTest : public ::testing::Test {
 protected:
     FileStoreTest() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("keyhole-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("keyhole-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         file_ = dir_ / "data" / "myStuff";
     }
@@ -49,12 +50,12 @@ TEST_F(FileStoreTest, WritesReachTheDiskAtOnceAndReadBackInTheNextRun) {
 
 TEST_F(FileStoreTest, ABrokenFileStartsEmptyAndTheNextWriteReplacesIt) {
     const std::string broken[] = {
-        "",                                          // empty
-        "garbage\n",                                 // not a store
-        "keyhole-store 1\nlevel02=true\n",           // cut short before its end
-        "keyhole-store 1\nlevel02=maybe\nend\n",     // a value that is not a boolean
-        "keyhole-store 1\nlevel02=true\nend\nx=1\n", // text after the end
-        std::string("keyhole-store 1\n\0\0\0", 19),  // torn write
+        "",                                           // empty
+        "garbage\n",                                  // not a store
+        "keyhole-store 1\nlevel02=true\n",            // cut short before its end
+        "keyhole-store 1\nlevel02=maybe\nend\n",      // a value that is not a boolean
+        "keyhole-store 1\nlevel02=true\nend\nx=1\n",  // text after the end
+        std::string("keyhole-store 1\n\0\0\0", 19),   // torn write
     };
     for (const std::string& text : broken) {
         writeRaw(text);

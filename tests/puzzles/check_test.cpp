@@ -73,7 +73,7 @@ const std::vector<Solved>& solvedCases() {
 }
 
 class Checks : public test::PuzzlePanels {
-  protected:
+protected:
     // Every standing object's state that a puzzle can change.
     using Look = std::tuple<ObjectId, bool, int, double, double, std::uint32_t, std::string, int>;
     std::vector<Look> looks() {

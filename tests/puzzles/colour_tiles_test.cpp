@@ -23,7 +23,7 @@ TEST(ColourTable, HoldsTheTwelveNamedTints) {
 }
 
 class ColourTiles : public test::PuzzlePanels {
-  protected:
+protected:
     ColourTiles() { open(kColours); }
     std::uint32_t tint(const char* tile) { return object(tile).tinted ? object(tile).tint : 0; }
     static std::uint32_t colour(const char* name) { return *puzzles::colourNamed(name); }

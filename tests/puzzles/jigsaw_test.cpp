@@ -10,7 +10,7 @@ namespace {
 using namespace test::panel;
 
 class Jigsaw : public test::PuzzlePanels {
-  protected:
+protected:
     std::string tile(int k) { return "s01_jig" + std::to_string(k); }
     double rotation(int k) { return object(tile(k)).rotation; }
 };

@@ -8,7 +8,7 @@ namespace {
 using namespace test::panel;
 
 class Keypad : public test::PuzzlePanels {
-  protected:
+protected:
     Keypad() { open(kKeypad); }
     const std::string& display() { return text("numtxt_01"); }
 };

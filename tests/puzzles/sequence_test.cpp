@@ -8,7 +8,7 @@ namespace {
 using namespace test::panel;
 
 class Sequence : public test::PuzzlePanels {
-  protected:
+protected:
     void press(int button) { tap("s01_ord" + std::to_string(button)); }
 };
 

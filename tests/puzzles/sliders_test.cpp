@@ -8,7 +8,7 @@ namespace {
 using namespace test::panel;
 
 class Sliders : public test::PuzzlePanels {
-  protected:
+protected:
     Sliders() { open(kSliders); }
 };
 

@@ -8,7 +8,7 @@ namespace {
 using namespace test::panel;
 
 class SymbolWheels : public test::PuzzlePanels {
-  protected:
+protected:
     SymbolWheels() { open(kSymbols); }
     int shownFrame(const char* clip) { return object(clip).ownFrame; }
 };

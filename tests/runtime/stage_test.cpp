@@ -55,7 +55,8 @@ const ContentModule& fixtureModule() {
                 {4, {}},
                 {5, {}},
             },
-        .clipFrames = {{"wheel", 1,
+        .clipFrames = {{"wheel",
+                        1,
                         {run("bump", {"wheelEntries"}), runOn("lid", "setOpacity", {0.25})}}},
     };
     return module;
@@ -223,8 +224,9 @@ TEST(StoredValues, OpacityIsHeldInStepsOfOne256th) {
         double set;
         double reads;
     } cases[] = {
-        {0.2, 0.19921875}, {0.25, 0.25}, {0.5, 0.5}, {0.75, 0.75}, {1, 1}, {0, 0},
-        {1.5, 1},          {-0.1, 0},   {0.19921875 + 0.2, 0.3984375},
+        {0.2, 0.19921875}, {0.25, 0.25}, {0.5, 0.5},
+        {0.75, 0.75},      {1, 1},       {0, 0},
+        {1.5, 1},          {-0.1, 0},    {0.19921875 + 0.2, 0.3984375},
     };
     for (const Case& c : cases) {
         ObjectState state;
@@ -247,8 +249,8 @@ TEST(StoredValues, RotationFoldsIntoMinus180To180) {
     struct Case {
         double from, add, reads;
     } cases[] = {
-        {0, 270, -90}, {0, 225, -135}, {0, 360, 0},    {90, 180, -90}, {135, 45, 180},
-        {180, 45, -135}, {270, 90, 0}, {0, -190, 170}, {0, 180, 180},  {0, -180, -180},
+        {0, 270, -90},   {0, 225, -135}, {0, 360, 0},    {90, 180, -90}, {135, 45, 180},
+        {180, 45, -135}, {270, 90, 0},   {0, -190, 170}, {0, 180, 180},  {0, -180, -180},
     };
     for (const Case& c : cases) {
         ObjectState state;

@@ -21,9 +21,7 @@ std::shared_ptr<VariableSchema> schema() {
     return s;
 }
 
-std::size_t at(const VariableStore& store, const char* name) {
-    return *store.schema().find(name);
-}
+std::size_t at(const VariableStore& store, const char* name) { return *store.schema().find(name); }
 
 TEST(VariableStore, NeverAssignedVariablesReadTheClearValueOfTheirType) {
     VariableStore store(schema());
@@ -46,7 +44,8 @@ TEST(VariableStore, ValuesAreConvertedToTheDeclaredType) {
 
 TEST(VariableStore, ResetsClearOnlyTheirGroup) {
     VariableStore store(schema());
-    for (const char* name : {"ring_pos_01", "ring_foc_01", "iord_01"}) store.set(at(store, name), true);
+    for (const char* name : {"ring_pos_01", "ring_foc_01", "iord_01"})
+        store.set(at(store, name), true);
     store.set(at(store, "ch_01"), std::int64_t{3});
 
     store.clearSelectionFlags();

@@ -39,7 +39,8 @@ TEST_F(BootTest, AFirstLaunchShowsTheMenuAfterThreeSecondsWithOnlyLevelOneOpen) 
     stage_->advanceTime(1);
     EXPECT_EQ(recorder_.take(), (std::vector<std::string>{"music start 9999", "frame 5"}));
     for (int p = 2; p <= 20; ++p) {
-        EXPECT_FALSE(stage_->flag("testLevel" + std::string(p < 10 ? "0" : "") + std::to_string(p)));
+        EXPECT_FALSE(
+            stage_->flag("testLevel" + std::string(p < 10 ? "0" : "") + std::to_string(p)));
     }
     EXPECT_FALSE(stage_->flag("isound"));
     EXPECT_EQ(std::get<double>(stage_->var("soundVal")), 0.6);
@@ -66,7 +67,8 @@ TEST_F(BootTest, SavedProgressAndSwitchesAreReadAtStartUp) {
     EXPECT_EQ(recorder_.take(), (std::vector<std::string>{"frame 1", "volume 0"}));
     stage_->advanceTime(3000);
     // The music starts once and is stopped at once: switched off in an earlier run.
-    EXPECT_EQ(recorder_.take(), (std::vector<std::string>{"music start 9999", "music stop", "frame 5"}));
+    EXPECT_EQ(recorder_.take(),
+              (std::vector<std::string>{"music start 9999", "music stop", "frame 5"}));
     EXPECT_EQ(object("musicfx_mc").ownFrame, 2);
     EXPECT_EQ(object("soundfx_mc").ownFrame, 2);
 }

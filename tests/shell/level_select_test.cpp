@@ -14,7 +14,7 @@ std::string lockOf(int position) {
 }
 
 class LevelSelectTest : public test::GameTest {
-  protected:
+protected:
     void toWalkthroughs() {
         tap("options_btn");
         tap("walkthroughs_btn");

@@ -14,7 +14,7 @@ using test::standInFlag;
 using test::unlockedUpTo;
 
 class ProgressionTest : public test::GameTest {
-  protected:
+protected:
     void start(std::vector<std::pair<std::string, bool>> saved = {},
                const Settings& settings = defaultSettings()) {
         toMenu(test::standInGame(), std::move(saved), settings);

@@ -22,7 +22,7 @@ std::string feedOf(const std::string& img1, const std::string& img2, const std::
 // The promotion page against a real server on the loopback address, through the real
 // network on its worker thread; replies reach the game only when handed over.
 class PromotionTest : public test::GameTest {
-  protected:
+protected:
     PromotionTest() {
         server_.serve("/probe", "");
         server_.serve("/one.png", kPicture1);

@@ -10,7 +10,7 @@ namespace {
 using test::unlockedUpTo;
 
 class ScreensTest : public test::GameTest {
-  protected:
+protected:
     // Plays the level at a play position from the menu to its exit.
     void finish(int position) {
         tap("play_btn");

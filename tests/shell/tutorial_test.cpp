@@ -38,7 +38,7 @@ const std::vector<WalkStep> kWalk = {
 };
 
 class TutorialTest : public test::GameTest {
-  protected:
+protected:
     void toTutorial(std::vector<std::pair<std::string, bool>> saved = {}) {
         toMenu(test::standInGame(), std::move(saved));
         tap("play_btn");

@@ -20,7 +20,7 @@ namespace keyhole::test {
 // coin inside (5), the note and the pen (6, made into the note of frame 7).
 // The code panel's check spends the icon of `hint2`, the clue it was solved with.
 class ActionRoom {
-  public:
+public:
     ActionRoom();
     ActionRoom(const ActionRoom&) = delete;
     ActionRoom& operator=(const ActionRoom&) = delete;
@@ -31,7 +31,7 @@ class ActionRoom {
 
     Stage& stage() { return *stage_; }
 
-  private:
+private:
     std::ostringstream out_;
     EventPrinter printer_;
     std::unique_ptr<Stage> stage_;

@@ -35,12 +35,8 @@ void GameTest::at(const std::string& name, bool tapping) {
     }
 }
 
-void GameTest::tap(const std::string& name) {
-    at(name, true);
-}
-void GameTest::press(const std::string& name) {
-    at(name, false);
-}
+void GameTest::tap(const std::string& name) { at(name, true); }
+void GameTest::press(const std::string& name) { at(name, false); }
 
 ObjectState& GameTest::object(const std::string& name) {
     const ObjectId id = resolveScriptName(*stage_, name, false);

@@ -15,7 +15,7 @@ namespace keyhole::test {
 // A game played as a player would: taps and presses at the centre of the topmost shown
 // object of a name ("CLIP/NAME" for a clip's child), with every event recorded.
 class GameTest : public ::testing::Test {
-  protected:
+protected:
     void launch(std::shared_ptr<const Content> content,
                 std::vector<std::pair<std::string, bool>> saved = {},
                 const Settings& settings = defaultSettings(), Network* network = nullptr);
@@ -34,7 +34,7 @@ class GameTest : public ::testing::Test {
     Recorder recorder_;
     std::unique_ptr<Stage> stage_;
 
-  private:
+private:
     void at(const std::string& name, bool tapping);
 };
 

@@ -15,7 +15,7 @@ namespace keyhole::test {
 // the connections of a held path unanswered until released, and counts the requests of
 // each path. It stops and closes every connection when destroyed.
 class HttpServer {
-  public:
+public:
     HttpServer();
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -30,7 +30,7 @@ class HttpServer {
     // An address on which nothing listens: connections to it are refused.
     static std::string closedAddress();
 
-  private:
+private:
     struct Response {
         int status = 404;
         std::string body;

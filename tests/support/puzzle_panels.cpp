@@ -225,9 +225,7 @@ std::shared_ptr<const Content> puzzlePanels() {
     return content;
 }
 
-PuzzlePanels::PuzzlePanels() : stage_(puzzlePanels(), recorder_.services(), 7) {
-    stage_.launch();
-}
+PuzzlePanels::PuzzlePanels() : stage_(puzzlePanels(), recorder_.services(), 7) { stage_.launch(); }
 
 PuzzlePanels::~PuzzlePanels() {
     if (!defectsExpected_) {
@@ -282,11 +280,7 @@ bool PuzzlePanels::itemSelected() {
     return stage_.flag("key_foc_01") || stage_.object(stage_.find("invplace_3")).ownFrame != 1;
 }
 
-bool PuzzlePanels::clueShown() {
-    return object("s01_hint").visible;
-}
-bool PuzzlePanels::clueSpent() {
-    return stage_.iconSpent(stage_.find("s01_hint"));
-}
+bool PuzzlePanels::clueShown() { return object("s01_hint").visible; }
+bool PuzzlePanels::clueSpent() { return stage_.iconSpent(stage_.find("s01_hint")); }
 
 }  // namespace keyhole::test

@@ -39,7 +39,7 @@ inline constexpr int kOpened = 40;        // where checks with a frame argument 
 std::shared_ptr<const Content> puzzlePanels();
 
 class PuzzlePanels : public ::testing::Test {
-  protected:
+protected:
     PuzzlePanels();
     ~PuzzlePanels() override;
 

@@ -48,9 +48,7 @@ std::string standInAssets() {
 
 }  // namespace
 
-std::string standInFlag(int room) {
-    return "thing_pos_" + names::twoDigits(room);
-}
+std::string standInFlag(int room) { return "thing_pos_" + names::twoDigits(room); }
 
 std::shared_ptr<const Content> standInGame() {
     static const std::shared_ptr<const Content> content = [] {

@@ -8,7 +8,7 @@ namespace keyhole {
 namespace {
 
 class WalkthroughPagesTest : public ::testing::Test {
-  protected:
+protected:
     WalkthroughPagesTest() {
         dir_ = std::filesystem::temp_directory_path() /
                ("keyhole-walkthrough-pages-" +

@@ -25,9 +25,7 @@ using namespace keyhole;
 void tint(const Call& call) {
     call.stage().object(call.self()).setTint(static_cast<std::uint32_t>(call.integer(0)));
 }
-void widen(const Call& call) {
-    call.stage().object(call.self()).width = call.number(0);
-}
+void widen(const Call& call) { call.stage().object(call.self()).width = call.number(0); }
 
 const ContentModule& sheetModule() {
     static const ContentModule module{

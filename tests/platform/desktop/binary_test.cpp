@@ -39,7 +39,7 @@ Finished keyhole(const std::string& arguments, const std::string& environment = 
 }
 
 class BinaryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("keyhole-binary-" +

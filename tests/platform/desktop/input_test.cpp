@@ -12,12 +12,8 @@ namespace {
 
 using test::Recorder;
 
-void lost(const Call& call) {
-    call.stage().play("Lost");
-}
-void gained(const Call& call) {
-    call.stage().play("Gained");
-}
+void lost(const Call& call) { call.stage().play("Lost"); }
+void gained(const Call& call) { call.stage().play("Gained"); }
 
 // Two halves of a 200x100 stage that say which was tapped, and the buttons Escape
 // looks for.
@@ -59,7 +55,7 @@ using Events = std::vector<std::string>;
 
 // The stage in a 1000x1000 window: scaled five times, with bars of 250 above and below.
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto& fonts = test::offscreenSdl();
         auto modules = test::genericModules();

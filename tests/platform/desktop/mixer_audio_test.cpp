@@ -16,7 +16,7 @@ namespace {
 using desktop::MixerAudio;
 
 class MixerAudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { test::offscreenSdl(); }
 };
 

@@ -53,7 +53,7 @@ std::string show(Colour c) {
 }
 
 class RenderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { fonts_ = &test::offscreenSdl(); }
 
     // Builds a stage of the objects, lets `setup` change its state, and draws it.
@@ -73,9 +73,7 @@ class RenderTest : public ::testing::Test {
     const desktop::FontFiles* fonts_ = nullptr;
 };
 
-ObjectId named(const Stage& stage, const char* name) {
-    return stage.find(name);
-}
+ObjectId named(const Stage& stage, const char* name) { return stage.find(name); }
 
 TEST_F(RenderTest, TintedTilePaintsItsWholeShapeInTheTint) {
     const std::string tile = "object tile button on=1 at=60,30,40,40 art=tile\n";

@@ -40,15 +40,15 @@ protected:
 };
 
 TEST_F(HeadlessDriverTest, PrintsEachEventAsItHappens) {
-    const DriverRun r = run(
-        "# from launch to the main menu\n"
-        "\n"
-        "wait 3000\n"
-        "expect frame 5\n"
-        "tap soundfxoff_btn\n"
-        "background\n"
-        "tap musicfxoff_btn\n"
-        "echo done  here\n");
+    const DriverRun r =
+        run("# from launch to the main menu\n"
+            "\n"
+            "wait 3000\n"
+            "expect frame 5\n"
+            "tap soundfxoff_btn\n"
+            "background\n"
+            "tap musicfxoff_btn\n"
+            "echo done  here\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "frame 1\nvolume 0.6\nmusic start\nframe 5 mm\nsave isnd true\nvolume 0\n"
@@ -82,13 +82,13 @@ TEST_F(HeadlessDriverTest, ExitStatusTellsAFailedExpectationFromAnUnreadableLine
 }
 
 TEST_F(HeadlessDriverTest, NamesResolveToShownObjectsAndClipChildren) {
-    const DriverRun r = run(
-        "wait 3000\n"
-        "expect soundfx_mc/soundfxoff_btn visible true\n"
-        "expect examine_mc visible false\n"
-        "expect examine_mc frame 1\n"
-        "expect menu_btn visible true\n"  // not standing on the main menu
-        "\n");
+    const DriverRun r =
+        run("wait 3000\n"
+            "expect soundfx_mc/soundfxoff_btn visible true\n"
+            "expect examine_mc visible false\n"
+            "expect examine_mc frame 1\n"
+            "expect menu_btn visible true\n"  // not standing on the main menu
+            "\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 5: menu_btn is not standing"), std::string::npos) << r.err;
 }

@@ -11,7 +11,7 @@ namespace {
 
 // The headless driver with a settings file and, when asked, the real network.
 class HeadlessSettingsTest : public ::testing::Test {
-  protected:
+protected:
     HeadlessSettingsTest() {
         dir_ = std::filesystem::temp_directory_path() /
                ("keyhole-headless-settings-" +
