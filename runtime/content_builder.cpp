@@ -249,8 +249,8 @@ private:
             content_->actions.push_back(std::move(def));
         };
         for (const ContentModule* module : modules_) {
-            for (const ActionSpec& spec : module->actions) {
-                add({std::string(spec.name), spec.fn, {}, std::string(spec.params), {}},
+            for (const ActionSpec& entry : module->actions) {
+                add({std::string(entry.name), entry.fn, {}, std::string(entry.params), {}},
                     module->name);
             }
             for (const auto& [name, steps] : module->handlers) {

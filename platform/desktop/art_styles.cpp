@@ -113,14 +113,14 @@ void drawShape(DrawContext& ctx, const ObjectLook& look, const Rect& r, Colour f
 void labelIn(DrawContext& ctx, const Rect& r, std::string_view text) {
     if (text.empty()) return;
     const DrawStyle& s = ctx.style;
-    TextSpec spec{.face = Face::Bold, .size = s.labelSize};
-    const Point size = ctx.painter.measure(text, spec);
+    TextSpec textSpec{.face = Face::Bold, .size = s.labelSize};
+    const Point size = ctx.painter.measure(text, textSpec);
     const double h = std::min(s.labelSize * 1.5, r.h);
     const double w = std::clamp(size.x + s.labelSize, h, std::max(r.w - 6, h));
     const double y = r.h >= h * 2.4 ? r.y + r.h - h - 4 : r.y + (r.h - h) / 2;
     const Rect band{r.x + (r.w - w) / 2, y, w, h};
     ctx.painter.fill(ctx.painter.roundRect(band, h / 2), s.labelBand);
-    ctx.painter.text(text, inset(band, 3), spec, s.labelInk);
+    ctx.painter.text(text, inset(band, 3), textSpec, s.labelInk);
 }
 
 // ---- The styles --------------------------------------------------------------------
@@ -201,11 +201,11 @@ void drawBack(DrawContext& ctx, const ObjectLook& look) {
     const Colour ink = look.colour("ink", s.backInk);
     const std::string_view caption = look.words().empty() ? "Back" : look.words();
     const double a = r.h * 0.55;
-    const TextSpec spec{.face = Face::Bold, .size = std::min(s.labelSize * 1.3, r.h * 0.5)};
-    const double textW = std::min(p.measure(caption, spec).x, r.w - a - r.h * 0.6);
+    const TextSpec textSpec{.face = Face::Bold, .size = std::min(s.labelSize * 1.3, r.h * 0.5)};
+    const double textW = std::min(p.measure(caption, textSpec).x, r.w - a - r.h * 0.6);
     const double left = r.x + (r.w - a - 8 - textW) / 2;
     p.fill(p.arrow({left, r.y + (r.h - a) / 2, a, a}, Direction::Down), ink);
-    p.text(caption, {left + a + 8, r.y, textW, r.h}, spec, ink);
+    p.text(caption, {left + a + 8, r.y, textW, r.h}, textSpec, ink);
 }
 
 void drawClose(DrawContext& ctx, const ObjectLook& look) {

@@ -116,14 +116,15 @@ void Painter::stroke(std::span<const Point> path, double width, Colour colour, b
     }
 }
 
-void Painter::text(std::string_view text, const Rect& box, const TextSpec& spec, Colour colour) {
+void Painter::text(std::string_view text, const Rect& box, const TextSpec& textSpec,
+                   Colour colour) {
     if (!canvas_ || text.empty() || box.w <= 0 || box.h <= 0 || box_.scale <= 0) return;
     const Colour c = paint(colour);
     if (c.a == 0) return;
     const int boxW = std::max(1, static_cast<int>(box.w * box_.scale));
     const int boxH = std::max(1, static_cast<int>(box.h * box_.scale));
-    int pixels = std::max(1, static_cast<int>(std::lround(spec.size * box_.scale)));
-    TextCache::Text t = textCache_.get(spec.face, pixels, text, spec.wrap ? boxW : 0);
+    int pixels = std::max(1, static_cast<int>(std::lround(textSpec.size * box_.scale)));
+    TextCache::Text t = textCache_.get(textSpec.face, pixels, text, textSpec.wrap ? boxW : 0);
     for (int attempt = 0; attempt < 4 && t.surface && (t.width > boxW || t.height > boxH);
          ++attempt) {
         const double shrink =
@@ -131,13 +132,13 @@ void Painter::text(std::string_view text, const Rect& box, const TextSpec& spec,
         const int smaller = std::min(pixels - 1, static_cast<int>(pixels * shrink));
         if (smaller < 6) break;
         pixels = smaller;
-        t = textCache_.get(spec.face, pixels, text, spec.wrap ? boxW : 0);
+        t = textCache_.get(textSpec.face, pixels, text, textSpec.wrap ? boxW : 0);
     }
     if (!t.surface) return;
     const double w = t.width / box_.scale, h = t.height / box_.scale;
     Point centre = centreOf(box);
-    if (spec.align == Align::Left) centre.x = box.x + w / 2;
-    if (spec.align == Align::Top) centre.y = box.y + h / 2;
+    if (textSpec.align == Align::Left) centre.x = box.x + w / 2;
+    if (textSpec.align == Align::Top) centre.y = box.y + h / 2;
     const Point at = toCanvas().apply(centre);
     // Text is rasterized at its size on screen, so it is only turned and placed; upright
     // text lands on whole pixels and stays crisp.
@@ -148,7 +149,7 @@ void Painter::text(std::string_view text, const Rect& box, const TextSpec& spec,
     place.e = upright ? std::round(at.x - half.x) : at.x - half.x;
     place.f = upright ? std::round(at.y - half.y) : at.y - half.y;
     const SDL_Rect all{0, 0, t.width, t.height};
-    if (spec.shadow) {
+    if (textSpec.shadow) {
         Affine below = place;
         const double step =
             upright ? std::max(1.0, std::round(1.5 * box_.scale)) : 1.5 * box_.scale;
@@ -160,10 +161,10 @@ void Painter::text(std::string_view text, const Rect& box, const TextSpec& spec,
     canvas_->image(t.surface, all, place, c, ImageInk::Replace);
 }
 
-Point Painter::measure(std::string_view text, const TextSpec& spec) {
+Point Painter::measure(std::string_view text, const TextSpec& textSpec) {
     if (text.empty() || box_.scale <= 0) return {};
-    const int pixels = std::max(1, static_cast<int>(std::lround(spec.size * box_.scale)));
-    const TextCache::Text t = textCache_.get(spec.face, pixels, text, 0);
+    const int pixels = std::max(1, static_cast<int>(std::lround(textSpec.size * box_.scale)));
+    const TextCache::Text t = textCache_.get(textSpec.face, pixels, text, 0);
     return {t.width / box_.scale, t.height / box_.scale};
 }
 

@@ -52,9 +52,9 @@ public:
     void fill(std::span<const Point> path, Colour colour);
     void stroke(std::span<const Point> path, double width, Colour colour, bool closed = true);
     // Shrinks the size until the text fits the box.
-    void text(std::string_view text, const Rect& box, const TextSpec& spec, Colour colour);
-    // The size the text takes at the spec's size, in stage units.
-    Point measure(std::string_view text, const TextSpec& spec);
+    void text(std::string_view text, const Rect& box, const TextSpec& textSpec, Colour colour);
+    // The room the text takes at that text size, in stage units.
+    Point measure(std::string_view text, const TextSpec& textSpec);
     // The image's region (or all of it) into the box, turned with the ink; a tint shows
     // the image's shape in the tint's colour.
     void image(const SDL_Surface* image, const SDL_Rect* region, const Rect& box);

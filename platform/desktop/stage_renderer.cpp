@@ -170,14 +170,14 @@ void StageRenderer::drawBackdrop(const Content& content,
 
 void StageRenderer::drawCaption(std::string_view caption) {
     if (caption.empty()) return;
-    const TextSpec spec{.face = Face::Bold, .size = style_.captionSize, .shadow = true};
-    const double width = std::min(painter_.measure(caption, spec).x + 48, 820.0);
+    const TextSpec textSpec{.face = Face::Bold, .size = style_.captionSize, .shadow = true};
+    const double width = std::min(painter_.measure(caption, textSpec).x + 48, 820.0);
     const Rect band{(box_.stageWidth - width) / 2, 14, width, style_.captionSize * 1.75};
     key_ = "caption";
     add(key_, caption);
     const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
         p.fill(p.roundRect(band, band.h / 2), style_.captionBand);
-        p.text(caption, {band.x + 18, band.y + 2, band.w - 36, band.h - 4}, spec,
+        p.text(caption, {band.x + 18, band.y + 2, band.w - 36, band.h - 4}, textSpec,
                style_.captionInk);
     });
     if (drawn) SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);
