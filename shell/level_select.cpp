@@ -15,7 +15,7 @@ std::string lockName(int position) {
 void hideOpenLocks(const Call& call) {
     Stage& stage = call.stage();
     for (int p = 2; p <= 20; ++p) {
-        if (!stage.flag(unlockedMarker(p))) continue;
+        if (!stage.flag(unlockedMarker(p)) || !levelInGame(stage, p)) continue;
         const ObjectId lock = stage.require(lockName(p));
         if (lock != kNoObject) stage.object(lock).visible = false;
     }

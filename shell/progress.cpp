@@ -4,6 +4,7 @@
 
 #include "actions/name_grammar.h"
 #include "actions/resets.h"
+#include "shell/level_order.h"
 
 namespace keyhole {
 
@@ -27,6 +28,12 @@ void clearLevel(Stage& stage) {
     hideObjects(stage);
     clearSelection(stage);
     clearRoomVariables(stage);
+}
+
+bool levelInGame(const Stage& stage, int position) {
+    if (position < 1 || position > static_cast<int>(kLvlOrder.size())) return false;
+    const int frame = stage.frameOfLabel(kLvlOrder[position - 1]);
+    return frame > 0 && stage.content().stage().scripted[frame - 1];
 }
 
 void unlockLevel(Stage& stage, int position) {

@@ -21,6 +21,11 @@ std::optional<int> positionIn(std::string_view name, std::size_t from);
 // The finished or abandoned room's icons hidden, nothing selected, its variables cleared.
 void clearLevel(Stage& stage);
 
+// Whether the room of the play position is in this build of the game: its entry frame
+// carries the level's label and a scene script. A game still growing room by room
+// keeps the others locked and ends after the last level it has.
+bool levelInGame(const Stage& stage, int position);
+
 // Marks the play position unlocked and saves that at once.
 void unlockLevel(Stage& stage, int position);
 

@@ -51,6 +51,10 @@ void goNextLevel(const Call& call) {
     }
     const int position = static_cast<int>(next);
     unlockLevel(stage, position);
+    if (!levelInGame(stage, position)) {
+        stage.goToLabel("end");  // the last room this build of the game has
+        return;
+    }
     stage.goToLabel(position == 4 ? "rate" : kLvlOrder[position - 1]);
 }
 
