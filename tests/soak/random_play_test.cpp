@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <functional>
 #include <map>
 #include <random>
 
@@ -45,15 +43,10 @@ constexpr auto kTimePerRun = std::chrono::seconds(20);
 // focus changes, and now and then a puzzle's solution entered as a player would.
 class RandomPlay {
 public:
-    // `restart` gives the stage to start from, again after each visit to a frame of a
-    // room that is not shipped (levels still to come stand there, with no scripts).
-    RandomPlay(std::function<Stage()> restart, DefectLog& log, std::uint64_t seed, std::string room)
-        : restart_(std::move(restart)),
-          stage_(restart_()),
-          log_(log),
-          random_(seed),
-          player_(std::move(room)),
-          shipped_(check::shippedRooms(stage_.content())) {}
+    // Levels whose rooms are still to come stay locked, so play never reaches their
+    // frames: a frame without a script there is a fault like any other.
+    RandomPlay(Stage stage, DefectLog& log, std::uint64_t seed, std::string room)
+        : stage_(std::move(stage)), log_(log), random_(seed), player_(std::move(room)) {}
 
     // Runs until the bound; returns "" or what broke, with the event that broke it.
     std::string run() {
@@ -62,10 +55,6 @@ public:
              ++event) {
             const int frame = stage_.frame();
             const std::string what = step();
-            if (unshipped(stage_.frame())) {
-                stage_ = restart_();
-                continue;
-            }
             std::string broken = check::brokenInvariant(stage_);
             if (broken.empty() && !log_.defects.empty()) broken = "defect: " + log_.defects.front();
             if (!broken.empty()) {
@@ -77,11 +66,6 @@ public:
     }
 
 private:
-    bool unshipped(int frame) const {
-        const check::RoomReference* room = check::roomOfFrame(frame);
-        return room && std::find(shipped_.begin(), shipped_.end(), room) == shipped_.end();
-    }
-
     int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     std::string step() {
@@ -135,12 +119,10 @@ private:
         return (press ? "press " : "tap ") + stage_.placement(target).name;
     }
 
-    std::function<Stage()> restart_;
     Stage stage_;
     DefectLog& log_;
     std::mt19937_64 random_;
     Player player_;
-    std::vector<const check::RoomReference*> shipped_;
 };
 
 // Random play from the main menu and from each shipped level's entry frame: after every
@@ -153,21 +135,15 @@ TEST(RandomPlay, KeepsTheGameWholeAcrossMenusLevelsAndTheOverlay) {
     DefectLog log;
     UnlockedStore store;
     const Services services{.store = &store, .observer = &log};
-    const std::string fromStart = RandomPlay(
-                                      [&] {
-                                          Stage stage(content, services, seed);
-                                          stage.launch();
-                                          return stage;
-                                      },
-                                      log, seed, "")
-                                      .run();
+    Stage launched(content, services, seed);
+    launched.launch();
+    const std::string fromStart = RandomPlay(launched, log, seed, "").run();
     EXPECT_EQ(fromStart, "") << "from start-up, seed " << seed;
     for (const check::RoomReference* room : check::shippedRooms(*content)) {
         ++seed;
-        const std::string broken =
-            RandomPlay([&] { return check::startLevel(content, *room, services, seed); }, log, seed,
-                       std::string(room->number))
-                .run();
+        const std::string broken = RandomPlay(check::startLevel(content, *room, services, seed),
+                                              log, seed, std::string(room->number))
+                                       .run();
         EXPECT_EQ(broken, "") << "room " << room->number << ", seed " << seed;
     }
 }
