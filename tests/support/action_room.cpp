@@ -15,7 +15,7 @@ namespace keyhole::test {
 
 namespace {
 
-const char* kAssets = R"(
+const std::string kAssets = std::string(R"(
 stage width=1280 height=720 frames=20 frame-ms=18
 
 object examine_mc clip on=1-20 at=100,20,1080,480 frames=7 visible=false layer=50
@@ -30,13 +30,7 @@ clip-label examine_mc 5 box_05
 clip-label examine_mc 6 hint_05
 clip-label examine_mc 7 hint2_05
 
-object invplace_1 clip on=1-20 at=100,600,110,100 frames=2 layer=60
-object invplace_2 clip on=1-20 at=230,600,110,100 frames=2 layer=60
-object invplace_3 clip on=1-20 at=360,600,110,100 frames=2 layer=60
-object invplace_4 clip on=1-20 at=490,600,110,100 frames=2 layer=60
-object invplace_5 clip on=1-20 at=620,600,110,100 frames=2 layer=60
-object invplace_6 clip on=1-20 at=750,600,110,100 frames=2 layer=60
-
+)") + inventoryBar(20) + R"(
 object s05_msklens button on=2 at=50,100,150,100 tappable=false
 object s05_mskpen button on=2 at=250,100,150,100 tappable=false
 object s05_mskoil button on=2 at=450,100,150,100 tappable=false

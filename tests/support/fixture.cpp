@@ -57,6 +57,15 @@ std::shared_ptr<const Content> buildFixture(const std::string& assets,
     return built.content;
 }
 
+std::string inventoryBar(int frames) {
+    std::string text;
+    for (int slot = 1; slot <= 6; ++slot) {
+        text += "object invplace_" + std::to_string(slot) + " clip on=1-" + std::to_string(frames) +
+                " at=" + std::to_string(150 + 125 * slot) + ",612,110,100 frames=2 layer=60\n";
+    }
+    return text;
+}
+
 std::vector<const ContentModule*> genericModules() {
     return {&navigationModule(), &scriptOpsModule(), &resetsModule(), &containersModule(),
             &inventoryModule(),  &closeUpModule(),   &itemsModule()};

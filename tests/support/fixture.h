@@ -46,6 +46,10 @@ std::shared_ptr<const Content> buildFixture(const std::string& assets,
 std::vector<std::string> buildErrors(const std::string& assets,
                                      std::vector<const ContentModule*> modules);
 
+// Asset text for the six inventory slots standing on frames 1 to `frames`, laid out as
+// the shipped bar is.
+std::string inventoryBar(int frames);
+
 // The generic action modules every fixture needs.
 std::vector<const ContentModule*> genericModules();
 

@@ -12,16 +12,11 @@ namespace {
 
 // A room of four views on frames 20 to 23: a shelf with the key, a locked door, the
 // open door with the exit. Each case adds one step to see the solver catch a fault.
-const char* kAssets = R"(
+const std::string kAssets = std::string(R"(
 stage frames=30
 object examine_mc clip on=1-30 at=120,30,1040,560 frames=3 visible=false layer=50
-object invplace_1 clip on=1-30 at=275,612,110,100 frames=2 layer=60
-object invplace_2 clip on=1-30 at=400,612,110,100 frames=2 layer=60
-object invplace_3 clip on=1-30 at=525,612,110,100 frames=2 layer=60
-object invplace_4 clip on=1-30 at=650,612,110,100 frames=2 layer=60
-object invplace_5 clip on=1-30 at=775,612,110,100 frames=2 layer=60
-object invplace_6 clip on=1-30 at=900,612,110,100 frames=2 layer=60
-object s01_shelf button on=20 at=100,100,100,100 layer=10
+)") + test::inventoryBar(30) +
+                            R"(object s01_shelf button on=20 at=100,100,100,100 layer=10
 object s01_door button on=20 at=300,100,100,100 layer=10
 object s01_getkey button on=21 at=100,100,100,100 layer=10
 object s01_smash button on=21 at=300,100,100,100 layer=10
@@ -147,19 +142,13 @@ TEST(Solver, StopsGrowingAtItsBoundAndSaysSo) {
 // A room played with the inventory and the close-up overlay: a pen and a note taken in
 // place, the note's close-up where the pen writes on it, and a door opened by using the
 // written note. The door lies under the open overlay, so the close-up must be closed.
-const char* kItemAssets = R"(
+const std::string kItemAssets = std::string(R"(
 stage frames=30
 object examine_mc clip on=1-30 at=120,30,1040,560 frames=3 visible=false layer=50
 object close1_btn button in=examine_mc on=2-3 at=1090,40,60,60 layer=51
 object s01_usepen button in=examine_mc on=2 at=500,200,200,100 layer=51
 clip-label examine_mc 2 note_01
-object invplace_1 clip on=1-30 at=275,612,110,100 frames=2 layer=60
-object invplace_2 clip on=1-30 at=400,612,110,100 frames=2 layer=60
-object invplace_3 clip on=1-30 at=525,612,110,100 frames=2 layer=60
-object invplace_4 clip on=1-30 at=650,612,110,100 frames=2 layer=60
-object invplace_5 clip on=1-30 at=775,612,110,100 frames=2 layer=60
-object invplace_6 clip on=1-30 at=900,612,110,100 frames=2 layer=60
-object s01_mskpen button on=20 at=150,100,100,100 tappable=false
+)") + test::inventoryBar(30) + R"(object s01_mskpen button on=20 at=150,100,100,100 tappable=false
 object s01_msknote button on=20 at=350,100,100,100 tappable=false
 object s01_getpen button on=20 at=150,100,100,100 layer=10
 object s01_getnote button on=20 at=350,100,100,100 layer=10
