@@ -1,26 +1,38 @@
 #include "runtime/script.h"
 
-#include <stdexcept>
-
 #include "runtime/value.h"
 
 namespace keyhole {
 
+std::string SourceLine::describe() const {
+    if (!known()) return {};
+    std::string_view path = file;
+#ifdef KEYHOLE_SOURCE_ROOT
+    // The compiler gives the path it was handed: drop the source tree's own root.
+    constexpr std::string_view kRoot = KEYHOLE_SOURCE_ROOT;
+    if (path.starts_with(kRoot)) path.remove_prefix(kRoot.size());
+#endif
+    return std::string(path) + ":" + std::to_string(line);
+}
+
 Arg Arg::flag(std::string_view expression) {
-    std::string error;
-    auto condition = Condition::parse(expression, &error);
-    // Flag expressions are written in the game's own tables, so a bad one is a
-    // programming error that every test run would show at once.
-    if (!condition) throw std::invalid_argument(error);
     Arg arg;
     arg.kind = Kind::Flag;
     arg.text = std::string(expression);
-    arg.condition = std::make_shared<Condition>(std::move(*condition));
+    std::string error;
+    if (auto condition = Condition::parse(expression, &error)) {
+        arg.condition = std::make_shared<Condition>(std::move(*condition));
+    } else {
+        arg.unreadable = error.empty() ? "it cannot be read" : error;
+    }
     return arg;
 }
 
 Step guarded(std::string_view condition, Step step) {
-    step.guard = Arg::flag(condition).condition;
+    Arg flag = Arg::flag(condition);
+    step.guard = std::move(flag.condition);
+    step.unreadableGuard = std::move(flag.unreadable);
+    if (!step.guard && step.unreadableGuard.empty()) step.unreadableGuard = "it cannot be read";
     return step;
 }
 
@@ -63,6 +75,19 @@ std::string describeArg(const Arg& arg) {
         }
     }
     return "?";
+}
+
+std::string describeStep(const Step& step, std::string_view self) {
+    std::string text = std::string(self.empty() ? "a script step" : self) + " -> " + step.action;
+    if (!step.args.empty()) {
+        text += "(";
+        for (std::size_t i = 0; i < step.args.size(); ++i) {
+            if (i) text += ", ";
+            text += describeArg(step.args[i]);
+        }
+        text += ")";
+    }
+    return text;
 }
 
 }  // namespace keyhole
