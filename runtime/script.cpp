@@ -1,18 +1,25 @@
 #include "runtime/script.h"
 
+#include <filesystem>
+
 #include "runtime/value.h"
 
 namespace keyhole {
 
 std::string SourceLine::describe() const {
     if (!known()) return {};
-    std::string_view path = file;
-#ifdef KEYHOLE_SOURCE_ROOT
-    // The compiler gives the path it was handed: drop the source tree's own root.
-    constexpr std::string_view kRoot = KEYHOLE_SOURCE_ROOT;
-    if (path.starts_with(kRoot)) path.remove_prefix(kRoot.size());
+    std::string path = file;
+#if defined(KEYHOLE_SOURCE_ROOT) && defined(KEYHOLE_BUILD_ROOT)
+    // The compiler gives the path it was handed: absolute, or relative to the build tree
+    // where the compiler ran (as ccache hands it on). Either is shown from the source
+    // tree's root.
+    namespace fs = std::filesystem;
+    fs::path given(path);
+    if (given.is_relative()) given = (fs::path(KEYHOLE_BUILD_ROOT) / given).lexically_normal();
+    const fs::path relative = given.lexically_relative(KEYHOLE_SOURCE_ROOT);
+    if (!relative.empty() && *relative.begin() != "..") path = relative.generic_string();
 #endif
-    return std::string(path) + ":" + std::to_string(line);
+    return path + ":" + std::to_string(line);
 }
 
 Arg Arg::flag(std::string_view expression) {
