@@ -310,14 +310,18 @@ std::vector<NetworkReply> CurlNetwork::takeReplies() {
     return out;
 }
 
-void CurlNetwork::deliverReplies(Stage& stage, std::chrono::milliseconds patience) {
+bool CurlNetwork::deliverReplies(Stage& stage, std::chrono::milliseconds patience) {
     const auto until = Clock::now() + patience;
+    bool delivered = false;
     for (;;) {
-        for (const NetworkReply& reply : takeReplies()) stage.deliver(reply);
+        for (const NetworkReply& reply : takeReplies()) {
+            stage.deliver(reply);
+            delivered = true;
+        }
         std::unique_lock lock(worker_->mutex);
         const bool woken = worker_->changed.wait_until(
             lock, until, [&] { return !worker_->replies.empty() || worker_->inFlight == 0; });
-        if (!woken || worker_->replies.empty()) return;
+        if (!woken || worker_->replies.empty()) return delivered;
     }
 }
 

@@ -43,8 +43,9 @@ public:
 
     std::vector<NetworkReply> takeReplies();
     // Hands every reply that has come to the stage; then, for up to `patience`, goes on
-    // handing over replies as they come while any transfer is still running.
-    void deliverReplies(Stage& stage, std::chrono::milliseconds patience);
+    // handing over replies as they come while any transfer is still running. True when
+    // any reply was handed over.
+    bool deliverReplies(Stage& stage, std::chrono::milliseconds patience);
 
 private:
     struct Worker;

@@ -96,6 +96,11 @@ bool DesktopApp::handle(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    view_.invalidate();
+                    dirty_ = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     break;
@@ -115,7 +120,6 @@ bool DesktopApp::handle(const SDL_Event& event) {
                     break;
             }
             updateActive();
-            dirty_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
@@ -128,6 +132,7 @@ bool DesktopApp::handle(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             view_.dropTextures();
+            view_.invalidate();
             dirty_ = true;
             break;
         default:
@@ -140,6 +145,7 @@ void DesktopApp::updateActive() {
     const bool active = focused_ && !minimized_ && !background_;
     if (active == active_) return;
     active_ = active;
+    dirty_ = true;
     if (active) {
         stage_.focusGained();
     } else {
@@ -163,10 +169,11 @@ void DesktopApp::toggleFullscreen() {
     dirty_ = true;
 }
 
-void DesktopApp::draw() {
-    view_.draw(stage_);
-    SDL_RenderPresent(renderer_);
+bool DesktopApp::draw() {
     dirty_ = false;
+    if (!view_.draw(stage_)) return false;
+    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
@@ -181,15 +188,9 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
                 if (!handle(event)) return;
             }
         }
-        if (betweenEvents_) {
-            betweenEvents_();
-            dirty_ = true;
-        }
+        if (betweenEvents_ && betweenEvents_()) dirty_ = true;
         advanceTo(SDL_GetTicks());
-        if (dirty_) {
-            draw();
-            if (afterFrame && !afterFrame(stage_)) return;
-        }
+        if (dirty_ && draw() && afterFrame && !afterFrame(stage_)) return;
     }
 }
 

@@ -177,7 +177,8 @@ int runWindow(const DesktopOptions& options) {
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
     DesktopApp app(window.get(), renderer.get(), stage, view);
-    app.setBetweenEvents([&] { network.deliverReplies(stage, std::chrono::milliseconds(0)); });
+    app.setBetweenEvents(
+        [&] { return network.deliverReplies(stage, std::chrono::milliseconds(0)); });
     stage.launch();
     app.startClock(SDL_GetTicks());
     app.run(options.afterFrame);
