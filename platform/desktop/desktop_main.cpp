@@ -181,7 +181,7 @@ int runWindow(const DesktopOptions& options) {
     StageRenderer view(renderer.get(), *fonts, options.assets);
     DesktopApp app(window.get(), renderer.get(), stage, view);
     app.setBetweenEvents(
-        [&] { return network.deliverReplies(stage, std::chrono::milliseconds(0)); });
+        [&] { return deliverReplies(network, stage, std::chrono::milliseconds(0)); });
     stage.launch();
     app.startClock(SDL_GetTicks());
     app.run(options.afterFrame);
