@@ -16,6 +16,7 @@
 #include "platform/desktop/picture_cache.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
+#include "runtime/screen_layout.h"
 #include "runtime/stage.h"
 
 namespace keyhole::desktop {
@@ -37,6 +38,9 @@ public:
     Letterbox letterbox(const Content& content) const;
     // The renderer lost its textures: everything is made again when next needed.
     void dropTextures();
+    // The names of the things a player can tap, drawn beside them (on unless switched off).
+    void showHintLabels(bool on) { hintLabels_ = on; }
+    bool hintLabelsShown() const { return hintLabels_; }
 
 private:
     struct Look {
@@ -45,13 +49,26 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    // What is on screen, as far as which pictures come next depends on it.
+    struct ViewShown {
+        int frame = 0;
+        std::vector<int> clipFrames;
+        double scale = 0;
+        bool operator==(const ViewShown&) const = default;
+    };
+
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
-    void drawCaption(std::string_view caption);
+    void drawCaption(std::string_view caption, const layout::Caption& at);
+    void drawHint(const layout::Hint& hint);
     void drawObject(const Stage& stage, ObjectId id, const DrawContext& base);
     // The look under the key, painted by `paint` over the extent (stage units, turned
     // by `turn`) when it is not kept yet.
     const Look* lookFor(const std::string& key, const Rect& extent, const Affine& turn,
                         const std::function<void(Painter&)>& paint);
+
+    SDL_Point pixelSize(const Rect& r) const;
+    // Has the worker make the pictures of the views one tap away, once per view shown.
+    void prepareAhead(const Stage& stage);
 
     SDL_Renderer* renderer_;
     const DrawStyle& style_;
@@ -64,6 +81,9 @@ private:
     std::unordered_map<std::string, Look> looks_;
     std::string key_;
     std::uint64_t frame_ = 0;
+    std::uint64_t picturesKeptSince_ = 0;
+    ViewShown lastPrepared_;
+    bool hintLabels_ = true;
 };
 
 }  // namespace keyhole::desktop
