@@ -19,7 +19,10 @@ class PictureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::offscreenSdl();
-        folder_ = std::filesystem::temp_directory_path() / "keyhole-picture-cache";
+        // One folder per test: the tests run side by side.
+        folder_ = std::filesystem::temp_directory_path() /
+                  (std::string("keyhole-pictures-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
