@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "actions/item_names.h"
 #include "platform/desktop/canvas.h"
+#include "platform/desktop/views_ahead.h"
+#include "runtime/screen_layout.h"
 
 namespace keyhole::desktop {
 
@@ -64,22 +67,16 @@ bool StageRenderer::draw(const Stage& stage) {
     compose(stage);
     const bool changed = stale_ || painted_ || copies_ != drawn_;
     if (changed) render();
+    prepareAhead(stage);
     if (frame_ % 64 == 0) {
         std::erase_if(looks_, [&](const auto& entry) {
             return entry.second.lastUsed + kKeepFrames < frame_;
         });
+        pictures_.trim(picturesKeptSince_);
+        picturesKeptSince_ = pictures_.uses();
     }
     text_.endFrame();
     return changed;
-}
-
-void StageRenderer::prepare(const Stage& stage) {
-    // The drawn frame's copies stay as they were: only looks are painted.
-    std::vector<Copy> kept = std::move(copies_);
-    const bool painted = painted_;
-    compose(stage);
-    copies_ = std::move(kept);
-    painted_ = painted;
 }
 
 void StageRenderer::compose(const Stage& stage) {
@@ -106,7 +103,7 @@ void StageRenderer::compose(const Stage& stage) {
 
     const auto& art = content.stage().art[static_cast<std::size_t>(stage.frame() - 1)];
     drawBackdrop(content, art);
-    drawCaption(artOf(art, "caption"));
+    const layout::Screen screen = layout::layOut(stage);
     const DrawContext base{
         painter_,
         style_,
@@ -115,7 +112,14 @@ void StageRenderer::compose(const Stage& stage) {
         {0, 0, static_cast<double>(content.stageWidth), static_cast<double>(content.stageHeight)},
         parseColour(artOf(art, "palette")).value_or(style_.defaultPalette)};
     inks_.resize(content.placements.size());
-    for (ObjectId id : stage.drawList()) drawObject(stage, id, base);
+    for (ObjectId id : stage.drawList()) {
+        if (!layout::isBareHotspot(stage, id)) drawObject(stage, id, base);
+    }
+    if (screen.hasCaption) drawCaption(artOf(art, "caption"), screen.caption);
+    if (hintLabels_) {
+        for (const layout::Hint& hint : screen.hints) drawHint(hint);
+    }
+    if (screen.hasSelection) drawHint(screen.selection);
 }
 
 void StageRenderer::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& target,
@@ -172,6 +176,41 @@ void StageRenderer::render() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawn_ = copies_;
     stale_ = false;
+}
+
+SDL_Point StageRenderer::pixelSize(const Rect& r) const {
+    return {std::max(1, static_cast<int>(std::lround(r.w * box_.scale))),
+            std::max(1, static_cast<int>(std::lround(r.h * box_.scale)))};
+}
+
+void StageRenderer::prepareAhead(const Stage& stage) {
+    const Content& content = stage.content();
+    ViewShown now{stage.frame(), {}, box_.scale};
+    for (ObjectId id : stage.drawList()) {
+        if (stage.placement(id).kind == ObjectKind::Clip && stage.shown(id))
+            now.clipFrames.push_back(stage.object(id).ownFrame);
+    }
+    if (now == lastPrepared_) return;
+    lastPrepared_ = now;
+    for (const TimelineFrame& view : viewsOneTapAway(stage)) {
+        const Timeline& timeline = content.timelines[static_cast<std::size_t>(view.timeline)];
+        const auto index = static_cast<std::size_t>(view.frame - 1);
+        if (view.timeline == 0) {
+            auto bg = timeline.art[index].find("background");
+            if (bg != timeline.art[index].end()) {
+                const SDL_Point size =
+                    pixelSize({0, 0, static_cast<double>(content.stageWidth), style_.viewBottom});
+                pictures_.prepare(bg->second, size.x, size.y);
+            }
+        }
+        for (ObjectId id : timeline.standing[index]) {
+            const Placement& placed = content.placements[static_cast<std::size_t>(id)];
+            auto picture = placed.art.find("picture");
+            if (picture == placed.art.end() || artStyleOf(placed).drawsOwnPicture) continue;
+            const SDL_Point size = pixelSize(placed.rect);
+            pictures_.prepare(picture->second, size.x, size.y);
+        }
+    }
 }
 
 const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const Rect& extent,
@@ -236,7 +275,8 @@ void StageRenderer::drawBackdrop(const Content& content,
         const int viewPixels = static_cast<int>(std::lround(view * scale));
         canvas.gradient(0, viewPixels, lighter(palette, style_.backdropTopLight),
                         darker(palette, style_.backdropBottomDark));
-        if (const SDL_Surface* bg = pictures_.get(picture)) {
+        const SDL_Point size = pixelSize({0, 0, w, view});
+        if (const SDL_Surface* bg = pictures_.get(picture, size.x, size.y)) {
             p.image(bg, nullptr, {0, 0, w, view});
         } else {
             canvas.vignette(viewPixels, 0.3);
@@ -248,17 +288,27 @@ void StageRenderer::drawBackdrop(const Content& content,
     if (backdrop) copy(backdrop->texture.get(), nullptr, backdrop->at, 255, false);
 }
 
-void StageRenderer::drawCaption(std::string_view caption) {
-    if (caption.empty()) return;
-    const TextSpec textSpec{.face = Face::Bold, .size = style_.captionSize, .shadow = true};
-    const double width = std::min(painter_.measure(caption, textSpec).x + 48, 820.0);
-    const Rect band{(box_.stageWidth - width) / 2, 14, width, style_.captionSize * 1.75};
+void StageRenderer::drawCaption(std::string_view caption, const layout::Caption& at) {
+    const TextSpec textSpec{.face = Face::Bold, .size = at.size, .shadow = true};
     key_ = "caption";
     add(key_, caption);
-    const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
-        p.fill(p.roundRect(band, band.h / 2), style_.captionBand);
-        p.text(caption, {band.x + 18, band.y + 2, band.w - 36, band.h - 4}, textSpec,
-               style_.captionInk);
+    add(key_, at.band);
+    const Look* drawn = lookFor(key_, at.band, {}, [&](Painter& p) {
+        p.fill(p.roundRect(at.band, at.band.h / 2), style_.captionBand);
+        p.text(caption, at.text, textSpec, style_.captionInk);
+    });
+    if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
+}
+
+void StageRenderer::drawHint(const layout::Hint& hint) {
+    const TextSpec textSpec{.face = Face::Bold, .size = hint.size};
+    key_ = "hint";
+    add(key_, hint.text);
+    add(key_, hint.band);
+    const Look* drawn = lookFor(key_, hint.band, {}, [&](Painter& p) {
+        p.fill(p.roundRect(hint.band, hint.band.h / 2), style_.labelBand);
+        p.stroke(p.roundRect(hint.band, hint.band.h / 2), 1.5, style_.hintEdge);
+        p.text(hint.text, hint.band, textSpec, style_.labelInk);
     });
     if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
 }
@@ -291,10 +341,13 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     if (placed.kind == ObjectKind::Clip && placed.ownTimeline >= 0) {
         const auto& labels = content.timelines[static_cast<std::size_t>(placed.ownTimeline)].labels;
         if (state.ownFrame >= 1 && state.ownFrame <= static_cast<int>(labels.size())) {
-            look.ownFrameLabel = labels[static_cast<std::size_t>(state.ownFrame - 1)];
+            look.title = itemName(
+                content, closeUpIcon(labels[static_cast<std::size_t>(state.ownFrame - 1)]));
         }
     }
-    const SDL_Surface* picture = art.cutsPicture ? nullptr : pictures_.get(look.attr("picture"));
+    const SDL_Point pixels = pixelSize(bounds);
+    const SDL_Surface* picture =
+        art.drawsOwnPicture ? nullptr : pictures_.get(look.attr("picture"), pixels.x, pixels.y);
     if (!art.draw && !picture) return;
     // A mask's look is the whole of what it can uncover, so that as it widens only the
     // part copied grows, and nothing is painted again.

@@ -17,6 +17,7 @@
 #include "platform/desktop/picture_cache.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
+#include "runtime/screen_layout.h"
 #include "runtime/stage.h"
 
 namespace keyhole::desktop {
@@ -37,15 +38,15 @@ public:
     // Draws over the whole output when the picture differs from the one drawn last (or
     // after `invalidate`); false when the output was left as it was. The caller presents.
     bool draw(const Stage& stage);
-    // Paints the looks of the stage's current frame without drawing anything, so that
-    // the view shows at once when it is reached.
-    void prepare(const Stage& stage);
     // What was drawn is gone from the output (exposed, resized): the next draw draws.
     void invalidate() { stale_ = true; }
     // How the stage fits the renderer's output as it is now.
     Letterbox letterbox(const Content& content) const;
     // The renderer lost its textures: everything is made again when next needed.
     void dropTextures();
+    // The names of the things a player can tap, drawn beside them (on unless switched off).
+    void showHintLabels(bool on) { hintLabels_ = on; }
+    bool hintLabelsShown() const { return hintLabels_; }
 
 private:
     struct Look {
@@ -71,13 +72,26 @@ private:
     void render();
     void issue(const Copy& copy);
 
+    // What is on screen, as far as which pictures come next depends on it.
+    struct ViewShown {
+        int frame = 0;
+        std::vector<int> clipFrames;
+        double scale = 0;
+        bool operator==(const ViewShown&) const = default;
+    };
+
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
-    void drawCaption(std::string_view caption);
+    void drawCaption(std::string_view caption, const layout::Caption& at);
+    void drawHint(const layout::Hint& hint);
     void drawObject(const Stage& stage, ObjectId id, const DrawContext& base);
     // The look under the key, painted by `paint` over the extent (stage units, turned
     // by `turn`) when it is not kept yet.
     const Look* lookFor(const std::string& key, const Rect& extent, const Affine& turn,
                         const std::function<void(Painter&)>& paint);
+
+    SDL_Point pixelSize(const Rect& r) const;
+    // Has the worker make the pictures of the views one tap away, once per view shown.
+    void prepareAhead(const Stage& stage);
 
     SDL_Renderer* renderer_;
     const DrawStyle& style_;
@@ -101,6 +115,9 @@ private:
     // The layer: the output as the first `layerCopies_` copies of the frame leave it.
     TextureHandle layer_;
     std::vector<Copy> layerCopies_;
+    std::uint64_t picturesKeptSince_ = 0;
+    ViewShown lastPrepared_;
+    bool hintLabels_ = true;
 };
 
 }  // namespace keyhole::desktop
