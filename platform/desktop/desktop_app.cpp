@@ -181,12 +181,17 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
     if (afterFrame && !afterFrame(stage_)) return;
     for (;;) {
         SDL_Event event;
-        const int wait = msUntilNextTimer(SDL_GetTicks());
+        // While views one tap away are still to be painted, the loop only looks for
+        // events, and paints one of them when there is none.
+        const bool ahead = view_.viewsAhead();
+        const int wait = ahead ? 0 : msUntilNextTimer(SDL_GetTicks());
         if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) {
             if (!handle(event)) return;
             while (SDL_PollEvent(&event)) {
                 if (!handle(event)) return;
             }
+        } else if (ahead) {
+            view_.paintAhead(stage_);
         }
         if (betweenEvents_ && betweenEvents_()) dirty_ = true;
         advanceTo(SDL_GetTicks());

@@ -178,6 +178,33 @@ void StageRenderer::render() {
     stale_ = false;
 }
 
+bool StageRenderer::paintAhead(const Stage& stage) {
+    if (ahead_.empty()) return false;
+    const TimelineFrame view = ahead_.back();
+    ahead_.pop_back();
+    // The view as a copy of the game reaches it, with no sound, store or network: close
+    // to what the tap shows, and what differs is painted when it is drawn.
+    Stage there = stage;
+    there.setServices({});
+    if (view.timeline == 0) {
+        there.goToFrame(view.frame);
+    } else {
+        for (ObjectId id : there.drawList()) {
+            if (there.placement(id).ownTimeline != view.timeline) continue;
+            there.object(id).visible = true;
+            there.clipGoTo(id, view.frame);
+            break;
+        }
+    }
+    // Only looks are painted: the frame drawn last stays as it was.
+    std::vector<Copy> copies = std::move(copies_);
+    const bool painted = painted_;
+    compose(there);
+    copies_ = std::move(copies);
+    painted_ = painted;
+    return !ahead_.empty();
+}
+
 SDL_Point StageRenderer::pixelSize(const Rect& r) const {
     return {std::max(1, static_cast<int>(std::lround(r.w * box_.scale))),
             std::max(1, static_cast<int>(std::lround(r.h * box_.scale)))};
@@ -192,7 +219,8 @@ void StageRenderer::prepareAhead(const Stage& stage) {
     }
     if (now == lastPrepared_) return;
     lastPrepared_ = now;
-    for (const TimelineFrame& view : viewsOneTapAway(stage)) {
+    ahead_ = viewsOneTapAway(stage);
+    for (const TimelineFrame& view : ahead_) {
         const Timeline& timeline = content.timelines[static_cast<std::size_t>(view.timeline)];
         const auto index = static_cast<std::size_t>(view.frame - 1);
         if (view.timeline == 0) {

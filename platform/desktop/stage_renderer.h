@@ -17,6 +17,7 @@
 #include "platform/desktop/picture_cache.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
+#include "platform/desktop/views_ahead.h"
 #include "runtime/screen_layout.h"
 #include "runtime/stage.h"
 
@@ -38,6 +39,10 @@ public:
     // Draws over the whole output when the picture differs from the one drawn last (or
     // after `invalidate`); false when the output was left as it was. The caller presents.
     bool draw(const Stage& stage);
+    // Paints the looks of one of the views one tap away from the one drawn last, so that
+    // it shows at once when it is reached; true while views remain. For idle moments.
+    bool paintAhead(const Stage& stage);
+    bool viewsAhead() const { return !ahead_.empty(); }
     // What was drawn is gone from the output (exposed, resized): the next draw draws.
     void invalidate() { stale_ = true; }
     // How the stage fits the renderer's output as it is now.
@@ -117,6 +122,7 @@ private:
     std::vector<Copy> layerCopies_;
     std::uint64_t picturesKeptSince_ = 0;
     ViewShown lastPrepared_;
+    std::vector<TimelineFrame> ahead_;  // views whose looks are still to be painted
     bool hintLabels_ = true;
 };
 

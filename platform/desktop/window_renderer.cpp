@@ -33,6 +33,15 @@ std::string glRendererOf(SDL_Renderer* renderer) {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
+// SDL's software renderer draws into the window's surface, which SDL would otherwise
+// hand to a GL renderer of its own to show: the GL that was just avoided.
+RendererHandle softwareRenderer(SDL_Window* window) {
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    return RendererHandle(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+}
+
 std::string nameOf(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
@@ -53,7 +62,7 @@ WindowRenderer openWindowRenderer(SDL_Window* window) {
     WindowRenderer out;
     const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     if (!asked && !hasGraphicsDevice()) {
-        out.renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+        out.renderer = softwareRenderer(window);
         out.description = "software (no graphics device)";
         return out;
     }
@@ -66,7 +75,7 @@ WindowRenderer openWindowRenderer(SDL_Window* window) {
             return out;
         }
         out.renderer.reset();
-        out.renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+        out.renderer = softwareRenderer(window);
         out.description = "software (the graphics driver, " + gl + ", draws in software)";
         return out;
     }

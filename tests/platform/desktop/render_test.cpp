@@ -350,5 +350,32 @@ TEST_F(RenderTest, KeptLayerShowsTheSamePictureAsAFreshDrawing) {
     EXPECT_TRUE(drawn().sameAs(fresh()));
 }
 
+// Views one tap away are painted ahead from copies of the game: the game and the frame
+// drawn stay as they were, and the view reached shows what a fresh drawing shows.
+TEST_F(RenderTest, PaintingAheadLeavesTheGameAndTheDrawnFrameAlone) {
+    Stage stage(test::shippedContent(), {}, 1);
+    stage.launch();
+    stage.advanceTime(3000);
+    ASSERT_EQ(stage.frameLabel(), "mm");
+    SurfaceHandle target(SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888));
+    desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
+    desktop::StageRenderer view(renderer.get(), *fonts_, KEYHOLE_TEST_ASSETS);
+    EXPECT_TRUE(view.draw(stage));
+    ASSERT_TRUE(view.viewsAhead());
+    int painted = 0;
+    while (view.paintAhead(stage)) ++painted;
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(stage.frameLabel(), "mm");
+    EXPECT_FALSE(view.draw(stage)) << "the frame drawn is not the one on screen any more";
+    const Rect options = stage.boundsOf(stage.find("options_btn"));
+    stage.tapAt(options.x + options.w / 2, options.y + options.h / 2);
+    ASSERT_EQ(stage.frameLabel(), "options");
+    EXPECT_TRUE(view.draw(stage));
+    SDL_RenderPresent(renderer.get());
+    const Rendered drawn{SurfaceHandle(SDL_DuplicateSurface(target.get()))};
+    EXPECT_TRUE(
+        drawn.sameAs({desktop::drawOffscreen(stage, *fonts_, KEYHOLE_TEST_ASSETS, 640, 360)}));
+}
+
 }  // namespace
 }  // namespace keyhole
