@@ -191,6 +191,8 @@ public:
     std::vector<SoundDecl> sounds;
     std::vector<PuzzleEntry> puzzles;  // the modules' own puzzles
     std::vector<std::string> moduleNames;
+    // Item records of the asset package that name no item icon ("file:line: item NAME").
+    std::vector<std::string> strayItems;
 
     const Timeline& stage() const { return timelines[0]; }
     std::optional<std::int32_t> findAction(std::string_view name) const;
