@@ -74,14 +74,19 @@ public:
         }
         if (!entry_.check.empty() && !solved() && !tapPiece(entry_.check)) return result_;
         if (!solved()) {
-            result_.problem =
-                "entering the solution " + entry_.solution + " did not set " + entry_.solvedFlag;
+            result_.problem = "entering the solution " + entry_.solution +
+                              (entry_.solvedShows.empty() ? " did not set " + entry_.solvedFlag
+                                                          : " did not show " + entry_.solvedShows);
         }
         return result_;
     }
 
 private:
     bool solved() const {
+        if (!entry_.solvedShows.empty()) {
+            const ObjectId shown = stage_.find(entry_.solvedShows);
+            return shown != kNoObject && stage_.shown(shown);
+        }
         const auto index = stage_.vars().schema().find(entry_.solvedFlag);
         return index && stage_.vars().flag(*index);
     }
