@@ -6,6 +6,7 @@
 #include "runtime/stage.h"
 #include "shell/level_order.h"
 #include "tools/check/binding_checks.h"
+#include "tools/check/clue_checks.h"
 #include "tools/check/content_index.h"
 #include "tools/check/coverage_checks.h"
 
@@ -54,6 +55,7 @@ public:
         checkBindings(index_, findings_);
         checkStatedFacts(index_, rooms_, findings_);
         checkPlacementsBound(index_, rooms_, findings_);
+        checkClues(index_, findings_);
     }
 
 private:
