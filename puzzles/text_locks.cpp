@@ -5,6 +5,7 @@
 #include "puzzles/check.h"
 #include "puzzles/cycle.h"
 #include "puzzles/modules.h"
+#include "puzzles/text_locks.h"
 
 // Locks whose wheels are text fields, one symbol each, stepped by a button over the
 // field: digit dials, letter wheels and Roman-numeral wheels.
@@ -92,6 +93,8 @@ void checkRom(const Call& call) {
 }
 
 }  // namespace
+
+std::span<const std::string_view> letterWheelCycle() { return kLetters; }
 
 const ContentModule& textLocksModule() {
     static const ContentModule module{

@@ -1,6 +1,6 @@
-// keyhole_contact_sheet NN OUT.png: every view of room NN and every close-up of its items
-// on one sheet, each as the game draws it, named by its frame, so that a room can be
-// looked over at a glance.
+// keyhole_contact_sheet NN|shell OUT.png: every view of room NN and every close-up of its
+// items (or every shell screen and each step of the tutorial) on one sheet, each as the
+// game draws it, named by its frame, so that a part of the game is looked over at a glance.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +21,7 @@ namespace {
 using namespace keyhole;
 
 constexpr int kCellW = 640, kCellH = 360, kNameH = 30, kColumns = 4;
+constexpr int kShellFrames[] = {1, 5, 6, 7, 8, 9, 10, 12, 16, 19};
 
 struct Shot {
     std::string name;
@@ -50,13 +51,15 @@ std::vector<int> closeUpsOf(const Stage& stage, const std::string& room) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]).size() != 2) {
-        std::cerr << "usage: keyhole_contact_sheet NN OUT.png\n";
+    if (argc != 3) {
+        std::cerr << "usage: keyhole_contact_sheet NN|shell OUT.png\n";
         return 2;
     }
     const std::string room = argv[1];
-    const int index = std::atoi(argv[1]) - 1;
-    if (index < 0 || index >= static_cast<int>(kRoomFrames.size())) {
+    const bool shell = room == "shell";
+    const int index = shell ? 0 : std::atoi(argv[1]) - 1;
+    if (!shell &&
+        (room.size() != 2 || index < 0 || index >= static_cast<int>(kRoomFrames.size()))) {
         std::cerr << "keyhole_contact_sheet: there is no room " << room << '\n';
         return 2;
     }
@@ -79,22 +82,45 @@ int main(int argc, char** argv) {
         Stage base(game.content, {}, 1);
         base.launch();
         std::vector<Shot> shots;
+        auto shoot = [&](const Stage& stage, std::string name) {
+            shots.push_back(
+                {std::move(name), desktop::drawOffscreen(stage, *fonts, assets, kCellW, kCellH)});
+        };
+        if (shell) {
+            for (const int f : kShellFrames) {
+                Stage stage = base;
+                if (f > 1) stage.goToFrame(f);
+                shoot(stage, "frame " + std::to_string(f));
+            }
+            // The tutorial's steps, one own frame of its clip each.
+            Stage tutorial = base;
+            tutorial.goToFrame(19);
+            const ObjectId clip = tutorial.find("tut_mc");
+            const int steps = clip == kNoObject ? 0
+                                                : game.content
+                                                      ->timelines[static_cast<std::size_t>(
+                                                          tutorial.placement(clip).ownTimeline)]
+                                                      .frameCount;
+            for (int own = 2; own <= steps; ++own) {
+                Stage stage = tutorial;
+                stage.clipGoTo(stage.find("tut_mc"), own);
+                shoot(stage, "tutorial step " + std::to_string(own));
+            }
+        }
         const RoomFrames frames = kRoomFrames[static_cast<std::size_t>(index)];
-        for (int f = frames.entry; f <= frames.exit; ++f) {
+        for (int f = frames.entry; !shell && f <= frames.exit; ++f) {
             if (!game.content->stage().scripted[static_cast<std::size_t>(f - 1)]) continue;
             Stage stage = base;
             stage.goToFrame(f);
-            shots.push_back({"frame " + std::to_string(f),
-                             desktop::drawOffscreen(stage, *fonts, assets, kCellW, kCellH)});
+            shoot(stage, "frame " + std::to_string(f));
         }
-        for (const int own : closeUpsOf(base, room)) {
+        for (const int own : shell ? std::vector<int>{} : closeUpsOf(base, room)) {
             Stage stage = base;
             stage.goToFrame(frames.entry);
             const ObjectId overlay = stage.find("examine_mc");
             stage.object(overlay).visible = true;
             stage.clipGoTo(overlay, own);
-            shots.push_back({"close-up " + std::to_string(own),
-                             desktop::drawOffscreen(stage, *fonts, assets, kCellW, kCellH)});
+            shoot(stage, "close-up " + std::to_string(own));
         }
         const int rows = (static_cast<int>(shots.size()) + kColumns - 1) / kColumns;
         desktop::SurfaceHandle sheet(SDL_CreateRGBSurfaceWithFormat(
