@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
-namespace keyhole::puzzles {
+namespace keyhole {
 
 // The letters a letter wheel steps through, in order, from "A".
 std::span<const std::string_view> letterWheelCycle();
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

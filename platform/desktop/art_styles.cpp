@@ -285,7 +285,7 @@ void drawLetterWheel(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
     const Rect& r = look.bounds;
-    const auto letters = puzzles::letterWheelCycle();
+    const auto letters = letterWheelCycle();
     const auto count = static_cast<int>(letters.size());
     int at = 0;
     while (at < count && letters[static_cast<std::size_t>(at)] != look.state->text) ++at;
@@ -320,7 +320,7 @@ void drawLetterWheel(DrawContext& ctx, const ObjectLook& look) {
 
 Rect letterWheelExtent(const ObjectLook& look) {
     const Rect& r = look.bounds;
-    const double strip = 16.0 * static_cast<double>(puzzles::letterWheelCycle().size()) + 40;
+    const double strip = 16.0 * static_cast<double>(letterWheelCycle().size()) + 40;
     return {r.x - 8, r.y + r.h / 2 - strip / 2, r.w + 60, strip};
 }
 
