@@ -12,6 +12,12 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kEffectChannels = 32;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser page without threads makes the sounds at their first use instead.
+constexpr auto kMaking = std::launch::deferred;
+#else
+constexpr auto kMaking = std::launch::async;
+#endif
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -105,7 +111,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const Content& content,
     }
     // The content outlives the device, so the worker may read its recipes.
     audio->making_ = std::async(
-        std::launch::async, [toMake = std::move(toMake), recipes = std::move(recipes)]() mutable {
+        kMaking, [toMake = std::move(toMake), recipes = std::move(recipes)]() mutable {
             for (std::size_t i = 0; i < toMake.size(); ++i) {
                 toMake[i].samples = pcm16(synthesize(*recipes[i], kRate).samples);
             }

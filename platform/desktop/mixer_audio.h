@@ -16,7 +16,8 @@ namespace keyhole::desktop {
 
 // Sound through SDL_mixer. Every registry sound is made once at start-up: from a file
 // assets/sounds/<asset>.ogg or .wav when there is one, else synthesized from its recipe
-// (on a worker thread, so that the first frame need not wait; the first play does).
+// (on a worker thread, so that the first frame need not wait; the first play does;
+// where there are no threads, the first play makes them).
 // Effects overlap on their own channels; the music streams on the mixer's music channel.
 class MixerAudio : public AudioDevice {
 public:

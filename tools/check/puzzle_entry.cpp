@@ -1,6 +1,5 @@
 #include "tools/check/puzzle_entry.h"
 
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -22,12 +21,6 @@ struct PieceRead {
     const Step& check;
 };
 
-std::optional<double> parseNumber(std::string_view text) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 const ObjectState* pieceState(const PieceRead& read, std::string_view kind) {
     const ObjectId id = read.stage.find(names::piece(read.room, kind, read.k));
@@ -63,7 +56,7 @@ const Widget kWidgets[] = {
     {"checkRom_fnc", "rom", "rom", 0, 12, [](const PieceRead& r) { return fieldShows(r, "rom"); }},
     {"checkSym_fnc1", "mov", "sym", 1, 7,
      [](const PieceRead& r) {
-         const auto want = parseNumber(r.entry);
+         const auto want = readNumber(r.entry);
          const auto index = r.stage.vars().schema().find(names::symbolState(r.k, r.room));
          if (!want || !index) return false;
          const auto* state = std::get_if<std::int64_t>(&r.stage.vars().get(*index));
@@ -78,25 +71,25 @@ const Widget kWidgets[] = {
     {"checkDrk_fnc1", "drk", "drk", 1, 6,
      [](const PieceRead& r) {
          const ObjectState* piece = pieceState(r, "drk");
-         const auto digit = parseNumber(r.entry);
+         const auto digit = readNumber(r.entry);
          return piece && digit && std::ceil(piece->opacity() * 10) == 2 * *digit;
      }},
     {"checkDrk_fnc2", "drk", "drk", 1, 5,
      [](const PieceRead& r) {
          const ObjectState* piece = pieceState(r, "drk");
-         const auto digit = parseNumber(r.entry);
+         const auto digit = readNumber(r.entry);
          return piece && digit && piece->opacity() * 10 == 2.5 * *digit;
      }},
     {"checkAng_fnc1", "ang", "ang", 0, 8,
      [](const PieceRead& r) {
          const ObjectState* piece = pieceState(r, "ang");
-         const auto angle = parseNumber(r.entry);
+         const auto angle = readNumber(r.entry);
          return piece && angle && piece->rotation == *angle;
      }},
     {"checkInd_fnc1", "ind", "ind", 0, 12,
      [](const PieceRead& r) {
          const ObjectState* piece = pieceState(r, "ind");
-         const auto digit = parseNumber(r.entry);
+         const auto digit = readNumber(r.entry);
          const double start = numberArg(r.check, 1), steps = numberArg(r.check, 2),
                       end = numberArg(r.check, 3);
          if (!piece || !digit || steps == 0) return false;
