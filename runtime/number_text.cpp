@@ -64,7 +64,7 @@ std::string fixedNotation(bool negative, std::string_view digits, int exponent) 
         out += digits;
     } else if (exponent >= count - 1) {
         out += digits;
-        out.append(static_cast<std::size_t>(exponent - count + 1), '0');
+        out.append(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
     } else {
         out += digits.substr(0, static_cast<std::size_t>(exponent) + 1);
         out += '.';
@@ -103,7 +103,10 @@ std::string formatNumber(double number) {
         std::snprintf(nearest, sizeof nearest, "%.*e", precision, std::fabs(number));
         const char* e = std::strchr(nearest, 'e');
         std::string digits(nearest, nearest + 1);
-        if (precision > 0) digits.append(nearest + 2, static_cast<std::size_t>(e - nearest - 2));  // past the point
+        if (precision > 0) {
+            digits.append(nearest + 2,
+                          static_cast<std::size_t>(e - nearest - 2));  // past the point
+        }
         const int exponent = std::atoi(e + 1);
         const unsigned long long value = std::strtoull(digits.c_str(), nullptr, 10);
         for (const unsigned long long candidate : {value, value - 1, value + 1}) {

@@ -3,6 +3,7 @@
 #   scripts/web.sh build                  sets up and builds the site into build/web/site/
 #   scripts/web.sh serve [PORT [ADDRESS]]  serves it, on 127.0.0.1:8080 unless told
 #   scripts/web.sh test                   builds it and runs the browser tests
+#   scripts/web.sh screenshot OUT.png     builds it and takes a picture of it on a phone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web=build/web
@@ -49,8 +50,13 @@ case "${1:-build}" in
     build
     tests/web/run.sh "$web"
     ;;
+  screenshot)
+    [ -n "${2:-}" ] || { echo "usage: scripts/web.sh screenshot OUT.png" >&2; exit 2; }
+    build
+    tests/web/run.sh "$web" tests/web/phone_screenshot.js "$2"
+    ;;
   *)
-    echo "usage: scripts/web.sh build | serve [PORT [ADDRESS]] | test" >&2
+    echo "usage: scripts/web.sh build | serve [PORT [ADDRESS]] | test | screenshot OUT.png" >&2
     exit 2
     ;;
 esac

@@ -110,8 +110,7 @@ SettingsLoad takeGiven(Settings defaults, const std::vector<GivenSetting>& given
             fail("unknown setting '" + setting.key + "'");
         } else if (taken.count(setting.key)) {
             fail("'" + setting.key + "' is given twice");
-        } else if (const std::string problem = problemWith(*def, setting.value);
-                   !problem.empty()) {
+        } else if (const std::string problem = problemWith(*def, setting.value); !problem.empty()) {
             fail(setting.key + ": '" + setting.value + "' " + problem);
         } else {
             taken[setting.key] = setting.value;
@@ -150,6 +149,7 @@ SettingsLoad settingsFromPairs(const Settings& defaults,
                                const std::vector<std::pair<std::string, std::string>>& pairs,
                                const std::string& source) {
     std::vector<GivenSetting> given;
+    given.reserve(pairs.size());
     for (const auto& [key, value] : pairs) given.push_back({source, key, value});
     return takeGiven(defaults, given);
 }

@@ -40,8 +40,6 @@ std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir) {
     return store;
 }
 
-void DefectLog::defect(std::string_view text) {
-    std::cerr << "keyhole: defect: " << text << '\n';
-}
+void DefectLog::defect(std::string_view text) { std::cerr << "keyhole: defect: " << text << '\n'; }
 
 }  // namespace keyhole::desktop

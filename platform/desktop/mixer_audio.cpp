@@ -110,8 +110,8 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const Content& content,
         recipes.push_back(&sound.recipe);
     }
     // The content outlives the device, so the worker may read its recipes.
-    audio->making_ = std::async(
-        kMaking, [toMake = std::move(toMake), recipes = std::move(recipes)]() mutable {
+    audio->making_ =
+        std::async(kMaking, [toMake = std::move(toMake), recipes = std::move(recipes)]() mutable {
             for (std::size_t i = 0; i < toMake.size(); ++i) {
                 toMake[i].samples = pcm16(synthesize(*recipes[i], kRate).samples);
             }

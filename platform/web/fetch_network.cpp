@@ -119,7 +119,8 @@ EM_JS(void, keyhole_request_cancel, (int request), {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void keyhole_fetch_arrived(int request, int ok, const char* data, int size) {
-    if (current) current->arrived(request, ok != 0, std::string(data, static_cast<std::size_t>(size)));
+    if (current)
+        current->arrived(request, ok != 0, std::string(data, static_cast<std::size_t>(size)));
 }
 
 EMSCRIPTEN_KEEPALIVE void keyhole_probe_reachable(int request, int ok) {

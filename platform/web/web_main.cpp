@@ -65,7 +65,8 @@ Settings pageSettings(const PageOptions& options) {
 
 // Drawn by WebGL at the screen's full density. Without WebGL SDL draws in software, which
 // fills only part of a high-density canvas: the window is made again at one pixel a point.
-bool openWindow(const Content& content, desktop::WindowHandle& window, desktop::RendererHandle& renderer) {
+bool openWindow(const Content& content, desktop::WindowHandle& window,
+                desktop::RendererHandle& renderer) {
     const Uint32 flags = SDL_WINDOW_RESIZABLE;
     window.reset(SDL_CreateWindow("Keyhole", 0, 0, content.stageWidth, content.stageHeight,
                                   flags | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -163,9 +164,10 @@ bool start(int argc, char** argv) {
     g.stage = std::make_unique<Stage>(g.content, services, std::random_device{}());
     applySettings(*g.stage, settings);
     g.view = std::make_unique<desktop::StageRenderer>(g.renderer.get(), g.fonts, kAssets);
-    g.app = std::make_unique<desktop::DesktopApp>(g.window.get(), g.renderer.get(), *g.stage,
-                                                  *g.view);
-    if (g.options.events) g.script = std::make_unique<DriverScript>(*g.stage, g.eventOut, std::cerr);
+    g.app =
+        std::make_unique<desktop::DesktopApp>(g.window.get(), g.renderer.get(), *g.stage, *g.view);
+    if (g.options.events)
+        g.script = std::make_unique<DriverScript>(*g.stage, g.eventOut, std::cerr);
     g.stage->launch();
     g.app->startClock(SDL_GetTicks());
     g.app->draw();

@@ -21,7 +21,6 @@ struct PieceRead {
     const Step& check;
 };
 
-
 const ObjectState* pieceState(const PieceRead& read, std::string_view kind) {
     const ObjectId id = read.stage.find(names::piece(read.room, kind, read.k));
     return id == kNoObject ? nullptr : &read.stage.object(id);

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, size, size) : nullptr;
     if (file) SDL_RWclose(file);
     if (!icon || IMG_SavePNG(icon, argv[3]) != 0) {
-        std::cerr << argv[1] << ": cannot be drawn as " << argv[3] << ": " << IMG_GetError() << '\n';
+        std::cerr << argv[1] << ": cannot be drawn as " << argv[3] << ": " << IMG_GetError()
+                  << '\n';
         return 1;
     }
     SDL_FreeSurface(icon);
