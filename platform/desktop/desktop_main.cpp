@@ -19,6 +19,7 @@
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/stage_renderer.h"
 #include "platform/desktop/system_browser.h"
+#include "platform/desktop/window_renderer.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
@@ -113,12 +114,14 @@ int runWindow(const DesktopOptions& options) {
     WindowHandle window(SDL_CreateWindow("Keyhole", place.x, place.y, place.w, place.h, flags));
     if (!window) return noDisplay(SDL_GetError());
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
-    RendererHandle renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    WindowRenderer opened = openWindowRenderer(window.get());
+    RendererHandle renderer = std::move(opened.renderer);
     if (!renderer) {
         std::cerr << "keyhole: cannot draw in the window: " << SDL_GetError() << '\n';
         return 2;
+    }
+    if (const char* debug = std::getenv("KEYHOLE_DEBUG"); debug && *debug) {
+        std::cerr << "keyhole: drawing with the " << opened.description << " renderer\n";
     }
 
     auto store = openStore(options.dataDir);
@@ -138,7 +141,8 @@ int runWindow(const DesktopOptions& options) {
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
     DesktopApp app(window.get(), renderer.get(), stage, view);
-    app.setBetweenEvents([&] { network.deliverReplies(stage, std::chrono::milliseconds(0)); });
+    app.setBetweenEvents(
+        [&] { return deliverReplies(network, stage, std::chrono::milliseconds(0)); });
     stage.launch();
     app.startClock(SDL_GetTicks());
     app.run(options.afterFrame);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/promotion_feed.h"
-#include "runtime/stage.h"
 #include "shell/web_address.h"
 
 namespace {
@@ -173,9 +172,9 @@ void FetchNetwork::arrived(int request, bool ok, std::string body) {
     const auto feed = std::find(feeds_.begin(), feeds_.end(), request);
     if (feed != feeds_.end()) {
         feeds_.erase(feed);
-        replies_.push_back(feedReply(request, ok, body));
+        add(feedReply(request, ok, body));
     } else {
-        replies_.push_back(pictureReply(request, ok, std::move(body)));
+        add(pictureReply(request, ok, std::move(body)));
     }
 }
 
@@ -183,15 +182,18 @@ void FetchNetwork::reachable(int request, bool ok) {
     NetworkReply reply;
     reply.request = request;
     reply.ok = ok;
-    replies_.push_back(std::move(reply));
+    add(std::move(reply));
 }
 
-bool FetchNetwork::deliverReplies(Stage& stage) {
-    if (replies_.empty()) return false;
+void FetchNetwork::add(NetworkReply reply) {
+    replies_.push_back(std::move(reply));
+    if (wakeUp_) wakeUp_();
+}
+
+std::vector<NetworkReply> FetchNetwork::takeReplies() {
     std::vector<NetworkReply> replies;
     replies.swap(replies_);
-    for (const NetworkReply& reply : replies) stage.deliver(reply);
-    return true;
+    return replies;
 }
 
 }  // namespace keyhole::web

@@ -107,13 +107,24 @@ struct WebGame {
 
     bool inFrame = false;
 
+    // One animation frame: the events since the last, the network's replies, the clock,
+    // and the stage drawn if it changed; with nothing to do, a view one tap away is
+    // painted ahead.
     void frame() {
         inFrame = true;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) app->handle(event);
-        const bool replies = network.deliverReplies(*stage);
+        bool handled = false;
+        while (SDL_PollEvent(&event)) {
+            app->handle(event);
+            handled = true;
+        }
+        const bool replies = deliverReplies(network, *stage, std::chrono::milliseconds(0));
         app->advanceTo(SDL_GetTicks());
-        if (replies || app->needsDraw()) app->draw();
+        if (replies || app->needsDraw()) {
+            app->draw();
+        } else if (!handled && view->viewsAhead()) {
+            view->paintAhead(*stage);
+        }
         inFrame = false;
     }
 };
