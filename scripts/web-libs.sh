@@ -32,6 +32,8 @@ Dir::State::lists "$work/apt/lists";
 Dir::Cache::archives "$work/apt/archives";
 Dir::Cache "$work/apt/cache";
 EOF
+# As root APT would hand the downloads to its own user, who cannot write here.
+[ "$(id -u)" -ne 0 ] || echo 'APT::Sandbox::User "root";' >>"$work/apt/apt.conf"
 mkdir -p "$work/apt/parts" "$work/apt/cache"
 mv "$work/apt/src.sources" "$work/apt/parts/"
 export APT_CONFIG=$work/apt/apt.conf

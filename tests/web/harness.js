@@ -6,8 +6,8 @@
 const assert = require('node:assert/strict');
 const {spawn, execFileSync} = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
+const {before, after} = require('node:test');
 const {chromium} = require('playwright-core');
 
 const root = path.resolve(__dirname, '../..');
@@ -175,10 +175,20 @@ async function replay(page, script) {
   }
 }
 
-// A fresh folder for a browser profile that is to be kept across launches.
-function profileFolder() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'keyhole-web-'));
+// The site served and a browser started for the tests of a suite, both stopped after
+// them: {server, browser} once the suite runs.
+function siteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.stop();
+  });
+  return shared;
 }
 
 module.exports = {root, serve, launch, phone, openGame, events, waitForEvent, settle, locate,
-                  touch, runLine, replay, profileFolder, landscape, portrait};
+                  touch, runLine, replay, siteAndBrowser, landscape, portrait};

@@ -3,24 +3,16 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {describe, test, before, after} = require('node:test');
+const {describe, test} = require('node:test');
 const h = require('./harness');
 
 describe('the page on a phone', () => {
-  let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const site = h.siteAndBrowser();
 
   for (const [orientation, viewport] of [['landscape', h.landscape], ['portrait', h.portrait]]) {
     test(`boots to the main menu filling the screen in ${orientation}`, async () => {
-      const context = await h.phone(browser, viewport);
-      const page = await h.openGame(context, server.url);
+      const context = await h.phone(site.browser, viewport);
+      const page = await h.openGame(context, site.server.url);
       const layout = await page.evaluate(() => ({
         box: Module.canvas.getBoundingClientRect().toJSON(),
         pixels: [Module.canvas.width, Module.canvas.height],
@@ -48,8 +40,8 @@ describe('the page on a phone', () => {
   }
 
   test('keeps still under the fingers: no zoom, selection or menu', async () => {
-    const context = await h.phone(browser);
-    const page = await h.openGame(context, server.url);
+    const context = await h.phone(site.browser);
+    const page = await h.openGame(context, site.server.url);
     const still = await page.evaluate(() => {
       const style = getComputedStyle(document.body);
       const press = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
@@ -77,8 +69,8 @@ describe('the page on a phone', () => {
   });
 
   test('plays sound only after the first touch', async () => {
-    const context = await h.phone(browser);
-    const page = await h.openGame(context, server.url);
+    const context = await h.phone(site.browser);
+    const page = await h.openGame(context, site.server.url);
     const state = () => page.evaluate(() => Module.SDL2.audioContext.state);
     assert.equal(await page.evaluate(() => window.keyholeAudioContexts.length), 1);
     await page.waitForTimeout(300);
@@ -95,8 +87,8 @@ describe('the page on a phone', () => {
   });
 
   test('goes silent the moment the page is hidden and comes back when shown', async () => {
-    const context = await h.phone(browser);
-    const page = await h.openGame(context, server.url);
+    const context = await h.phone(site.browser);
+    const page = await h.openGame(context, site.server.url);
     // Headless Chromium keeps every page shown, so the page is told it is hidden as a
     // phone's browser tells it. A hidden page gets no animation frames: the game must
     // answer within the event itself.
@@ -115,38 +107,38 @@ describe('the page on a phone', () => {
   });
 
   test('opens a walkthrough as a page of the same site', async () => {
-    const context = await h.phone(browser);
-    const page = await h.openGame(context, server.url);
+    const context = await h.phone(site.browser);
+    const page = await h.openGame(context, site.server.url);
     await h.touch(page, 'options_btn');
     await h.touch(page, 'walkthroughs_btn');
     const opened = context.waitForEvent('page');
     await h.touch(page, 'selectwth_btn01');
     const walkthrough = await opened;
     await walkthrough.waitForLoadState();
-    assert.equal(walkthrough.url(), server.url + 'walkthroughs/01.html');
-    assert.ok((await h.events(page)).includes(`open ${server.url}walkthroughs/01.html`));
+    assert.equal(walkthrough.url(), site.server.url + 'walkthroughs/01.html');
+    assert.ok((await h.events(page)).includes(`open ${site.server.url}walkthroughs/01.html`));
     assert.match(await walkthrough.title(), /\S/);
     await context.close();
   });
 
   test('takes its settings from the address, checked as the settings file is', async () => {
-    const context = await h.phone(browser);
+    const context = await h.phone(site.browser);
     const video = 'https://videos.example.org/watch?v=';
-    let page = await h.openGame(context, server.url,
+    let page = await h.openGame(context, site.server.url,
                                 `?events&video_page=${encodeURIComponent(video)}&video01=a1B2`);
     await h.runLine(page, `expect var videoPage "${video}"`);
     await h.runLine(page, 'expect var videoId01 "a1B2"');
     await page.close();
-    page = await h.openGame(context, server.url, '?events&store_page=javascript:alert(1)');
+    page = await h.openGame(context, site.server.url, '?events&store_page=javascript:alert(1)');
     await h.runLine(page, 'expect var rate_link "https://keyhole.example.com/store"');
     assert.ok(page.keyholeErrors.some((error) => /store_page: 'javascript:alert\(1\)'/.test(error)));
     await context.close();
   });
 
   test('is installable: a manifest with its icons', async () => {
-    const context = await h.phone(browser);
+    const context = await h.phone(site.browser);
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     const manifest = await page.evaluate(async () => {
       const address = document.querySelector('link[rel=manifest]').href;
       const data = await (await fetch(address)).json();

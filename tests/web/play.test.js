@@ -4,25 +4,17 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const {describe, test, before, after} = require('node:test');
+const {describe, test} = require('node:test');
 const h = require('./harness');
 
 const firstLevel = path.join(h.root, 'tests/scripts/rooms/room11/main.khs');
 
 describe('playing on a phone', () => {
-  let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const site = h.siteAndBrowser();
 
   test('plays room 11 from the level select to its exit and keeps level02 unlocked', async () => {
-    const context = await h.phone(browser);
-    let page = await h.openGame(context, server.url);
+    const context = await h.phone(site.browser);
+    let page = await h.openGame(context, site.server.url);
     await h.runLine(page, 'expect var testLevel02 false');
     await h.replay(page, firstLevel);
     // The store reaches the browser's storage after the save; then a reload reads it.
@@ -37,7 +29,7 @@ describe('playing on a phone', () => {
 
   test('loads and plays offline once the service worker holds the site', async () => {
     const own = await h.serve();
-    const context = await h.phone(browser);
+    const context = await h.phone(site.browser);
     let page = await h.openGame(context, own.url);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
