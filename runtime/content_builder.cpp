@@ -142,11 +142,27 @@ private:
         }
     }
 
-    // Item icons lie over their slot on every frame; the asset package places one itself
-    // only to give it a picture or a look of its own.
+    // Item icons lie over their slot. Each is one object for the whole run (frame 1's
+    // script binds them once), but it is listed for drawing and taps only on frame 1 and
+    // on the frames of the module that declares it: elsewhere the content hides every
+    // icon (a level's start and end hide them all) and the shell screens cover the bar,
+    // so an icon there could neither show nor take a tap, and would only be carried along
+    // by every frame. A module with icons but no frames lists them on every frame. The
+    // asset package places an icon itself only to give it a picture or a look of its own.
     void placeIcons() {
         const int frames = content_->timelines[0].frameCount;
         for (const ContentModule* module : modules_) {
+            std::vector<int> listed;
+            if (module->frames.empty()) {
+                for (int f = 1; f <= frames; ++f) listed.push_back(f);
+            } else {
+                listed.push_back(1);
+                for (const FrameScript& frame : module->frames) {
+                    if (frame.frame > 1 && frame.frame <= frames) listed.push_back(frame.frame);
+                }
+                std::sort(listed.begin(), listed.end());
+                listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+            }
             for (const IconDecl& icon : module->icons) {
                 if (namesOnTimeline_.count({0, icon.name})) continue;
                 auto slot = namesOnTimeline_.find({0, "invplace_" + std::to_string(icon.slot)});
@@ -167,8 +183,7 @@ private:
                 placed.art = {{"art", "icon"}};
                 placed.place = {"module " + module->name, 0};
                 const auto id = static_cast<ObjectId>(content_->placements.size());
-                for (int f = 1; f <= frames; ++f)
-                    content_->timelines[0].standing[f - 1].push_back(id);
+                for (int f : listed) content_->timelines[0].standing[f - 1].push_back(id);
                 namesOnTimeline_[{0, placed.name}].push_back(id);
                 content_->placements.push_back(std::move(placed));
             }
