@@ -1,5 +1,5 @@
-// Takes the README's picture of the game on a phone held sideways, at the level select:
-// node tests/web/phone_screenshot.js OUT.png
+// Takes the README's picture of the game on a phone held sideways, in the first view of
+// the first level: node tests/web/phone_screenshot.js OUT.png
 'use strict';
 
 const h = require('./harness');
@@ -10,8 +10,10 @@ const h = require('./harness');
   try {
     const context = await h.phone(browser);
     const page = await h.openGame(context, server.url);
-    await h.touch(page, 'play_btn');
-    await h.waitForEvent(page, 'frame 9 lvls');
+    for (const name of ['play_btn', 'selectlvl_btn1', 'tut_btn0', 'tut_no']) {
+      await h.touch(page, name);
+    }
+    await h.waitForEvent(page, 'frame 340 ent');
     await h.settle(page);
     await page.screenshot({path: process.argv[2]});
   } finally {
