@@ -1,34 +1,15 @@
 #include "tools/check/clue_checks.h"
 
+#include <algorithm>
 #include <map>
-#include <optional>
 #include <sstream>
 
 #include "runtime/value.h"
-#include "tools/check/static_checks.h"
+#include "tools/check/puzzle_entry.h"
 
 namespace keyhole::check {
 
 namespace {
-
-// The puzzle a player starts at the named object, as the content states it.
-std::optional<PuzzleEntry> puzzleAt(const Content& content, const std::string& name) {
-    for (const Timeline& timeline : content.timelines) {
-        for (const Script& script : timeline.scripts) {
-            for (const Step& step : script) {
-                if (step.object != name || step.actionIndex < 0) continue;
-                const EntryFn entry = content.actions[step.actionIndex].facts.entry;
-                if (!entry) continue;
-                PuzzleEntry puzzle = entry({step.object, step, 0, 0});
-                if (puzzle.startsAt() == name) return puzzle;
-            }
-        }
-    }
-    for (const PuzzleEntry& puzzle : content.puzzles) {
-        if (puzzle.startsAt() == name) return puzzle;
-    }
-    return std::nullopt;
-}
 
 // What a clue drawn in these objects shows, one entry per piece.
 std::vector<std::string> shownBy(const Content& content, const std::vector<ObjectId>& clue,
@@ -70,12 +51,15 @@ void checkClues(const ContentIndex& index, Findings& findings) {
             clues[solves->second].push_back(static_cast<ObjectId>(id));
         }
     }
+    const std::vector<PuzzleEntry> puzzles = statedPuzzles(content);
     for (const auto& [start, clue] : clues) {
         const Placement& first = content.placements[clue.front()];
         const std::string part = first.name.size() > 3 ? first.name.substr(1, 2) : "shell";
         const std::string where = first.place.describe() + ": the clue " + first.name;
-        const auto puzzle = puzzleAt(content, start);
-        if (!puzzle) {
+        const auto puzzle = std::find_if(puzzles.begin(), puzzles.end(), [&](const PuzzleEntry& p) {
+            return p.startsAt() == start;
+        });
+        if (puzzle == puzzles.end()) {
             findings.problem(part, where + " solves " + start + ", where no puzzle starts");
             continue;
         }
