@@ -156,7 +156,7 @@ private:
 
     void checkRoomEnds(const RoomReference& room) {
         const std::string part(room.number);
-        const std::string label(content_.stage().labels[room.firstFrame - 1]);
+        const std::string label(labelOn(content_.stage(), room.firstFrame));
         if (label.empty() || !playPosition(label)) {
             findings_.problem(part, "entry frame " + std::to_string(room.firstFrame) +
                                         " carries no level label of the play order");
