@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <unordered_map>
 
 namespace keyhole {
 
@@ -274,6 +275,7 @@ private:
                 continue;
             }
             step.actionIndex = *index;
+            step.identity = identityOf(step);
             checkArgs(step, content_->actions[*index], where);
             for (Arg& arg : step.args) {
                 if (arg.kind != Arg::Kind::Flag) continue;
@@ -285,6 +287,29 @@ private:
                 }
             }
         }
+    }
+
+    // Steps that bind the same action with the same arguments share one number.
+    std::uint32_t identityOf(const Step& step) {
+        std::string key = std::to_string(step.actionIndex);
+        for (const Arg& arg : step.args) {
+            key += '\x1e';
+            key += static_cast<char>('0' + static_cast<int>(arg.kind));
+            switch (arg.kind) {
+                case Arg::Kind::Number:
+                    key += formatNumber(arg.number);
+                    break;
+                case Arg::Kind::Text:
+                case Arg::Kind::Flag:
+                    key += arg.text;
+                    break;
+                case Arg::Kind::List:
+                    for (const std::string& item : arg.items) key += '\x1f' + item;
+                    break;
+            }
+        }
+        const auto next = static_cast<std::uint32_t>(identities_.size() + 1);
+        return identities_.emplace(std::move(key), next).first->second;
     }
 
     void checkArgs(const Step& step, const ActionDef& def, const std::string& where) {
@@ -429,6 +454,7 @@ private:
     std::shared_ptr<Content> content_;
     std::map<std::string, int> clipByName_;
     std::map<std::pair<int, std::string>, std::vector<ObjectId>> namesOnTimeline_;
+    std::unordered_map<std::string, std::uint32_t> identities_;
     std::vector<std::string> errors_;
 };
 

@@ -55,6 +55,9 @@ struct Step {
     std::vector<Arg> args;
     std::shared_ptr<Condition> guard;  // the step is skipped while this reads false
     std::int32_t actionIndex = -1;     // resolved when the content is built
+    // The same number for every step of the same action with the same arguments, however
+    // many scripts repeat it: what a binding it makes is. Set when the content is built.
+    std::uint32_t identity = 0;
 };
 
 using Script = std::vector<Step>;
