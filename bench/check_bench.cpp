@@ -23,7 +23,9 @@ void BM_StateKey(benchmark::State& state) {
         return;
     }
     const Stage stage = check::startLevel(content(), *rooms.front(), {}, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(check::stateKey(stage));
+    const check::LevelScope scope(stage, *rooms.front());
+    std::vector<ObjectId> buffer;
+    for (auto _ : state) benchmark::DoNotOptimize(check::stateKey(stage, scope, buffer));
 }
 BENCHMARK(BM_StateKey)->Unit(benchmark::kMicrosecond);
 

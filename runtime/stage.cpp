@@ -96,7 +96,7 @@ bool sameSpan(const Placement& placement, int from, int to) {
 void Stage::move(int timelineIndex, ObjectId owner, int target) {
     const Timeline& timeline = content_->timelines[timelineIndex];
     if (owner == kNoObject) {
-        if (log_) log_->frameRead = true;
+        if (log_) log_->stageMoved = true;
     } else {
         touch(owner);
     }

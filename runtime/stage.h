@@ -82,7 +82,7 @@ public:
     void setServices(Services services) { services_ = services; }
 
     // While set, every object reached through `object`, every variable read or written
-    // and every read of the current frame is logged there.
+    // and every move of the stage (which reads the current frame) is logged there.
     void setAccessLog(AccessLog* log) {
         log_ = log;
         vars_.setAccessLog(log);
@@ -108,10 +108,7 @@ public:
     std::int64_t now() const { return now_; }
 
     // Moves of the stage.
-    int frame() const {
-        if (log_) log_->frameRead = true;
-        return frame_;
-    }
+    int frame() const { return frame_; }
     std::string_view frameLabel() const;
     void goToFrame(int target);
     bool goToLabel(std::string_view label);
