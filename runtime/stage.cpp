@@ -96,7 +96,7 @@ bool sameSpan(const Placement& placement, int from, int to) {
 void Stage::move(int timelineIndex, ObjectId owner, int target) {
     const Timeline& timeline = content_->timelines[timelineIndex];
     if (owner == kNoObject) {
-        if (log_) log_->stageMoved = true;
+        if (log_) log_->frameRead = true;
     } else {
         touch(owner);
     }
@@ -429,11 +429,13 @@ void Stage::runAction(std::int32_t action, ObjectId self, ObjectId scope,
                       std::span<const Arg> args) {
     if (action < 0) return;
     const ActionDef& def = content_->actions[action];
+    ++acting_;
     if (def.fn) {
         def.fn(Call(*this, self, scope, args));
     } else {
         runScript(def.handler, self, scope);
     }
+    --acting_;
 }
 
 // ---- Variables -----------------------------------------------------------------------

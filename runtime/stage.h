@@ -82,7 +82,8 @@ public:
     void setServices(Services services) { services_ = services; }
 
     // While set, every object reached through `object`, every variable read or written
-    // and every move of the stage (which reads the current frame) is logged there.
+    // and every read of the current frame by play (an action, or a move of the stage) is
+    // logged there.
     void setAccessLog(AccessLog* log) {
         log_ = log;
         vars_.setAccessLog(log);
@@ -108,7 +109,10 @@ public:
     std::int64_t now() const { return now_; }
 
     // Moves of the stage.
-    int frame() const { return frame_; }
+    int frame() const {
+        if (log_ && acting_ > 0) log_->frameRead = true;
+        return frame_;
+    }
     std::string_view frameLabel() const;
     void goToFrame(int target);
     bool goToLabel(std::string_view label);
@@ -229,6 +233,7 @@ private:
     std::int32_t focusLost_ = -1;
     std::int32_t focusGained_ = -1;
     int defects_ = 0;
+    int acting_ = 0;  // actions running now
     AccessLog* log_ = nullptr;
 };
 

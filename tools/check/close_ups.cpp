@@ -122,7 +122,7 @@ void CloseUps::noteDependencies(const AccessLog& log, std::set<std::uint32_t>& r
         }
         viewObjects.insert(id);
     }
-    frame = frame || log.stageMoved;
+    frame = frame || log.frameRead;
 }
 
 CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play& play,

@@ -1,5 +1,7 @@
 #include "tools/check/expansion.h"
 
+#include <algorithm>
+
 namespace keyhole::check {
 
 namespace {
@@ -56,6 +58,7 @@ Expansion Expander::expand(const StateSnapshot& snapshot, bool rest, Workspace& 
     }
     space.next->setAccessLog(&space.log);
     space.log.clear();
+    changedVariables(stage, scope_, space.changed);
     Context at{space, Play(scope_, player_, space.defects, space.log), out,
                stateKey(stage, scope_, space.keyBuffer)};
     if (rest && !exhaustive_) {
@@ -81,10 +84,16 @@ void Expander::attempt(Context& at, bool toRest, MakeSteps&& makeSteps) const {
 
 void Expander::emit(Context& at, MoveRun run) const {
     const Stage& next = at.next();
+    std::vector<std::uint32_t>& changed = at.space.candidates;
+    changed = at.space.changed;
+    changed.insert(changed.end(), at.space.log.written.begin(), at.space.log.written.end());
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::erase_if(changed, [&](std::uint32_t index) { return !scope_.relevantVariable(index); });
     Successor successor;
-    successor.key = stateKey(next, scope_, at.space.keyBuffer);
+    successor.key = stateKey(next, scope_, at.space.keyBuffer, &changed);
     if (successor.key == at.own) return;
-    successor.progress = progressKey(next, scope_);
+    if (progress_) successor.progress = progressKey(next, scope_, &changed);
     successor.frame = next.frame();
     successor.rest = atRest(next, scope_);
     if (!known_.count(successor.key)) successor.snapshot = codec_.encode(next, at.space.buffers);

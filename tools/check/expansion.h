@@ -42,6 +42,8 @@ struct Workspace {
     std::optional<Stage> next;   // where its moves are made, and undone after each
     CopyBuffers buffers;
     std::vector<ObjectId> keyBuffer;
+    std::vector<std::uint32_t> changed;    // the variables of `stage` off their start
+    std::vector<std::uint32_t> candidates;  // and those a move may have changed besides
     CloseUps closeUps;
 };
 
@@ -53,9 +55,16 @@ struct Workspace {
 // move by move, as every state is in the exhaustive search.
 class Expander {
 public:
+    // `progress`: each successor's progressKey is wanted too.
     Expander(const LevelScope& scope, const Player& player, StateCodec& codec,
-             const std::unordered_map<std::uint64_t, std::uint32_t>& known, bool exhaustive)
-        : scope_(scope), player_(player), codec_(codec), known_(known), exhaustive_(exhaustive) {}
+             const std::unordered_map<std::uint64_t, std::uint32_t>& known, bool exhaustive,
+             bool progress)
+        : scope_(scope),
+          player_(player),
+          codec_(codec),
+          known_(known),
+          exhaustive_(exhaustive),
+          progress_(progress) {}
 
     Expansion expand(const StateSnapshot& snapshot, bool rest, Workspace& space) const;
 
@@ -74,6 +83,7 @@ private:
     StateCodec& codec_;
     const std::unordered_map<std::uint64_t, std::uint32_t>& known_;
     bool exhaustive_;
+    bool progress_;
 };
 
 }  // namespace keyhole::check

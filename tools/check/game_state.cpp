@@ -72,10 +72,11 @@ void addObject(Hasher& hash, ObjectId id, const ObjectState& state, bool spent) 
 }
 
 // The variables that differ from the level's start, in the schema's order.
-void addVariables(Hasher& hash, const Stage& stage, const LevelScope& scope, bool selection) {
+void addVariables(Hasher& hash, const Stage& stage, const LevelScope& scope, bool selection,
+                  const std::vector<std::uint32_t>* changed) {
     const VariableStore& vars = stage.vars();
     const VariableStore& start = scope.start().vars();
-    for (std::uint32_t index : scope.variables()) {
+    for (std::uint32_t index : changed ? *changed : scope.variables()) {
         if (!selection && vars.schema().isSelectionFlag(index)) continue;
         const Value& value = vars.get(index);
         if (value == start.get(index)) continue;
@@ -85,7 +86,7 @@ void addVariables(Hasher& hash, const Stage& stage, const LevelScope& scope, boo
 }
 
 std::uint64_t key(const Stage& stage, const LevelScope& scope, std::vector<ObjectId>& buffer,
-                  bool withOverlay) {
+                  bool withOverlay, const std::vector<std::uint32_t>* changed) {
     Hasher hash;
     hash.add(static_cast<std::uint64_t>(stage.frame()));
     scope.standing(stage, buffer);
@@ -93,7 +94,7 @@ std::uint64_t key(const Stage& stage, const LevelScope& scope, std::vector<Objec
         if (!withOverlay && (id == scope.overlay() || scope.inOverlay(id))) continue;
         addObject(hash, id, stage.object(id), stage.iconSpent(id));
     }
-    addVariables(hash, stage, scope, true);
+    addVariables(hash, stage, scope, true, changed);
     return hash.value();
 }
 
@@ -118,23 +119,32 @@ const std::vector<ObjectId>& standingOnEither(const Stage& a, const Stage& b,
 
 }  // namespace
 
-std::uint64_t stateKey(const Stage& stage, const LevelScope& scope,
-                       std::vector<ObjectId>& buffer) {
-    return key(stage, scope, buffer, true);
+std::uint64_t stateKey(const Stage& stage, const LevelScope& scope, std::vector<ObjectId>& buffer,
+                       const std::vector<std::uint32_t>* changed) {
+    return key(stage, scope, buffer, true, changed);
 }
 
 std::uint64_t stateKeyBesideOverlay(const Stage& stage, const LevelScope& scope,
                                     std::vector<ObjectId>& buffer) {
-    return key(stage, scope, buffer, false);
+    return key(stage, scope, buffer, false, nullptr);
 }
 
-std::uint64_t progressKey(const Stage& stage, const LevelScope& scope) {
+void changedVariables(const Stage& stage, const LevelScope& scope,
+                      std::vector<std::uint32_t>& out) {
+    out.clear();
+    for (std::uint32_t index : scope.variables()) {
+        if (stage.vars().get(index) != scope.start().vars().get(index)) out.push_back(index);
+    }
+}
+
+std::uint64_t progressKey(const Stage& stage, const LevelScope& scope,
+                          const std::vector<std::uint32_t>* changed) {
     Hasher hash;
     for (const LevelIcon& icon : scope.icons()) {
         const ObjectState& state = stage.object(icon.id);
         hash.add(std::uint64_t{state.visible} | std::uint64_t{stage.iconSpent(icon.id)} << 1);
     }
-    addVariables(hash, stage, scope, false);
+    addVariables(hash, stage, scope, false, changed);
     return hash.value();
 }
 

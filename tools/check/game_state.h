@@ -18,15 +18,22 @@ namespace keyhole::check {
 // that made it), the variables that differ from the level's start and the spent clues.
 // Two stages with the same key play alike. The random source is left out: what it draws
 // only scrambles puzzle pieces, and a puzzle is entered in one move from any scramble.
-std::uint64_t stateKey(const Stage& stage, const LevelScope& scope,
-                       std::vector<ObjectId>& buffer);
+// `changed`, when given, lists (sorted, each once) every variable that may differ from
+// the level's start, so that the others need not be compared.
+std::uint64_t stateKey(const Stage& stage, const LevelScope& scope, std::vector<ObjectId>& buffer,
+                       const std::vector<std::uint32_t>* changed = nullptr);
 // The same, leaving out the close-up overlay and what stands in it.
 std::uint64_t stateKeyBesideOverlay(const Stage& stage, const LevelScope& scope,
                                     std::vector<ObjectId>& buffer);
 
 // What a player has achieved in the level, whatever view is shown: the variables other
 // than the selection, the items held (their icons shown) and the spent clues.
-std::uint64_t progressKey(const Stage& stage, const LevelScope& scope);
+std::uint64_t progressKey(const Stage& stage, const LevelScope& scope,
+                          const std::vector<std::uint32_t>* changed = nullptr);
+
+// The level's variables that differ from its start, in the schema's order.
+void changedVariables(const Stage& stage, const LevelScope& scope,
+                      std::vector<std::uint32_t>& out);
 
 // True when no item is selected and no close-up is open.
 bool atRest(const Stage& stage, const LevelScope& scope);

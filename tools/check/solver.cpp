@@ -103,7 +103,9 @@ private:
         return *workspaces_[thread];
     }
 
-    Expander expander() { return {*scope_, player_, *codec_, index_, exhaustive_}; }
+    Expander expander() {
+        return {*scope_, player_, *codec_, index_, exhaustive_, options_.progress};
+    }
 
     // Breadth first, one layer of states at a time: the states of a layer are expanded
     // on several threads, then their successors are numbered in order, so the result
