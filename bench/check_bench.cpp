@@ -112,7 +112,10 @@ void BM_CheckShippedGameOnTwoCores(benchmark::State& state) {
     state.counters["peak_MB"] = last.peakMb;
     state.SetLabel("budget: 10 s, 200 MB");
 }
-BENCHMARK(BM_CheckShippedGameOnTwoCores)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckShippedGameOnTwoCores)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace keyhole

@@ -32,8 +32,8 @@ struct Comparison {
 
 struct CheckReport {
     Findings findings;
-    std::vector<LevelSolution> levels;     // in play order
-    std::vector<Comparison> comparisons;   // with `compare`, one per level
+    std::vector<LevelSolution> levels;    // in play order
+    std::vector<Comparison> comparisons;  // with `compare`, one per level
     bool ok() const;
 };
 

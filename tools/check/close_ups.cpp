@@ -97,7 +97,8 @@ std::uint64_t CloseUps::effectOf(const Stage& before, const Stage& after) const 
     hash = mix(hash, iconsShown(after, scope_));
     hash = mix(hash, iconsSpent(after, scope_));
     hash = mix(hash, static_cast<std::uint64_t>(overlayFrame(after, scope_)));
-    hash = mix(hash, after.frame() == before.frame() ? 0 : static_cast<std::uint64_t>(after.frame()));
+    hash =
+        mix(hash, after.frame() == before.frame() ? 0 : static_cast<std::uint64_t>(after.frame()));
     return hash;
 }
 
@@ -193,8 +194,7 @@ CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play
             MoveRun run = node.run;
             const bool rested = play.toRest(*pool_[back], run, problems);
             record();
-            if (!run.broken &&
-                (!rested || stateKey(*pool_[back], scope_, keyBuffer_) != restKey)) {
+            if (!run.broken && (!rested || stateKey(*pool_[back], scope_, keyBuffer_) != restKey)) {
                 const std::uint64_t end = stateKey(*pool_[back], scope_, keyBuffer_);
                 const CloseUpRun found{run, effectOf(rest, *pool_[back])};
                 auto known = results.find(end);

@@ -95,7 +95,7 @@ private:
     std::unordered_map<ObjectId, std::vector<Entry>> cache_;
     std::set<ObjectId> viewDependent_;
     std::set<std::pair<int, int>> checkedViews_;  // (stage frame, overlay frame)
-    std::vector<std::unique_ptr<Stage>> pool_;  // stages that keep their place as it grows
+    std::vector<std::unique_ptr<Stage>> pool_;    // stages that keep their place as it grows
     std::size_t used_ = 0;
     CopyBuffers buffers_;
     std::vector<ObjectId> keyBuffer_;

@@ -8,8 +8,8 @@ namespace {
 
 // A hotspot of the view that lies wholly under another object while no close-up is
 // open: a player can never tap it there.
-void noteCovered(const Stage& stage, const LevelScope& scope,
-                 const std::vector<ObjectId>& covered, Expansion& out) {
+void noteCovered(const Stage& stage, const LevelScope& scope, const std::vector<ObjectId>& covered,
+                 Expansion& out) {
     if (covered.empty() ||
         (scope.overlay() != kNoObject && stage.object(scope.overlay()).visible)) {
         return;
@@ -17,10 +17,10 @@ void noteCovered(const Stage& stage, const LevelScope& scope,
     for (ObjectId id : covered) {
         const Rect rect = stage.boundsOf(id);
         const ObjectId above = stage.topmostAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
-        out.notes.push_back("frame " + std::to_string(stage.frame()) + ": " +
-                            stage.placement(id).name + " is bound but lies under " +
-                            (above == kNoObject ? std::string("nothing tappable")
-                                                : stage.placement(above).name));
+        out.notes.push_back(
+            "frame " + std::to_string(stage.frame()) + ": " + stage.placement(id).name +
+            " is bound but lies under " +
+            (above == kNoObject ? std::string("nothing tappable") : stage.placement(above).name));
     }
 }
 

@@ -42,7 +42,7 @@ struct Workspace {
     std::optional<Stage> next;   // where its moves are made, and undone after each
     CopyBuffers buffers;
     std::vector<ObjectId> keyBuffer;
-    std::vector<std::uint32_t> changed;    // the variables of `stage` off their start
+    std::vector<std::uint32_t> changed;     // the variables of `stage` off their start
     std::vector<std::uint32_t> candidates;  // and those a move may have changed besides
     CloseUps closeUps;
 };

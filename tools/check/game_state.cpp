@@ -171,7 +171,8 @@ void revertStage(Stage& dest, const Stage& src, const AccessLog& log) {
 }
 
 StateCodec::StateCodec(const LevelScope& scope)
-    : scope_(scope), bases_(static_cast<std::size_t>(scope.start().content().stage().frameCount) + 1) {}
+    : scope_(scope),
+      bases_(static_cast<std::size_t>(scope.start().content().stage().frameCount) + 1) {}
 
 const Stage& StateCodec::base(int frame) const {
     return *bases_.at(static_cast<std::size_t>(frame)).load(std::memory_order_acquire);

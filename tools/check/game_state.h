@@ -32,8 +32,7 @@ std::uint64_t progressKey(const Stage& stage, const LevelScope& scope,
                           const std::vector<std::uint32_t>* changed = nullptr);
 
 // The level's variables that differ from its start, in the schema's order.
-void changedVariables(const Stage& stage, const LevelScope& scope,
-                      std::vector<std::uint32_t>& out);
+void changedVariables(const Stage& stage, const LevelScope& scope, std::vector<std::uint32_t>& out);
 
 // True when no item is selected and no close-up is open.
 bool atRest(const Stage& stage, const LevelScope& scope);

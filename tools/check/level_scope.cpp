@@ -35,8 +35,8 @@ LevelScope::LevelScope(const Stage& start, const RoomReference& room)
                          });
     }
     for (std::size_t i = 0; i < count; ++i) {
-        for (ObjectId at = content.timelines[content.placements[i].timeline].owner;
-             at != kNoObject; at = content.timelines[content.placements[at].timeline].owner) {
+        for (ObjectId at = content.timelines[content.placements[i].timeline].owner; at != kNoObject;
+             at = content.timelines[content.placements[at].timeline].owner) {
             if (at == overlay_) inOverlay_[i] = 1;
         }
     }

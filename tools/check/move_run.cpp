@@ -15,12 +15,12 @@ bool Play::step(Stage& stage, const Move& move, MoveRun& run, std::vector<std::s
     const std::string solution =
         move.kind == Move::Kind::Solve ? player_.describe(stage, move) : std::string{};
     auto report = [&](const std::string& what) {
-        const std::string name = move.kind == Move::Kind::Solve ? solution
-                                 : move.kind == Move::Kind::Menu
-                                     ? "tap menu_btn, then resume_btn"
-                                     : std::string(move.kind == Move::Kind::Press ? "press "
-                                                                                  : "tap ") +
-                                           stage.placement(move.object).name;
+        const std::string name =
+            move.kind == Move::Kind::Solve ? solution
+            : move.kind == Move::Kind::Menu
+                ? "tap menu_btn, then resume_btn"
+                : std::string(move.kind == Move::Kind::Press ? "press " : "tap ") +
+                      stage.placement(move.object).name;
         problems.push_back("frame " + std::to_string(frame) + ", " + name + ": " + what);
     };
     defects_.defects.clear();
@@ -63,7 +63,8 @@ bool Play::step(Stage& stage, const Move& move, MoveRun& run, std::vector<std::s
         run.broken = true;
         return false;
     }
-    if (!stage.timers().empty()) report("a timer runs in the level; the search does not wait for it");
+    if (!stage.timers().empty())
+        report("a timer runs in the level; the search does not wait for it");
     return true;
 }
 

@@ -120,8 +120,8 @@ private:
         broken_.clear();
         std::vector<ObjectId> buffer;
         const std::uint64_t key = stateKey(start, *scope_, buffer);
-        states_.push_back({key, progressKey(start, *scope_), kNone, 0, 0, start.frame(),
-                           atRest(start, *scope_)});
+        states_.push_back(
+            {key, progressKey(start, *scope_), kNone, 0, 0, start.frame(), atRest(start, *scope_)});
         index_.emplace(key, 0);
         std::vector<Pending> layer;
         layer.push_back({0, states_[0].rest, codec_->encode(start, workspace(0).buffers)});
@@ -379,7 +379,8 @@ private:
     }
 
     void collectReached() {
-        for (const StateInfo& info : states_) result_.reached.emplace_back(info.frame, info.progress);
+        for (const StateInfo& info : states_)
+            result_.reached.emplace_back(info.frame, info.progress);
         std::sort(result_.reached.begin(), result_.reached.end());
         result_.reached.erase(std::unique(result_.reached.begin(), result_.reached.end()),
                               result_.reached.end());

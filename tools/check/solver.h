@@ -23,8 +23,8 @@ struct SolverOptions {
 
 struct LevelSolution {
     std::string room;
-    std::size_t states = 0;  // states explored
-    bool complete = true;    // every reachable state was explored
+    std::size_t states = 0;   // states explored
+    bool complete = true;     // every reachable state was explored
     bool exhaustive = false;  // searched move by move
     std::string moveByMove;   // why the search over rest states gave way to it, if it did
     double seconds = 0;       // wall time of the search

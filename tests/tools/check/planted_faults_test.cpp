@@ -14,7 +14,8 @@ namespace {
 
 void addSteps(ContentModule& room, int frame, const Script& steps) {
     for (FrameScript& script : room.frames) {
-        if (script.frame == frame) script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+        if (script.frame == frame)
+            script.steps.insert(script.steps.end(), steps.begin(), steps.end());
     }
 }
 

@@ -256,10 +256,10 @@ TEST(Solver, PlaysTheInventoryAndTheCloseUpsAsAPlayerDoes) {
         EXPECT_EQ(level->softLocks, 0u);
         // The door may be visited before or after the note is written; the writing itself
         // is one run of taps: open the note, select the pen, write, close the close-up.
-        const std::vector<std::string> writing = {"tap s01_note", "tap s01_pen",
-                                                  "tap s01_usepen", "tap close1_btn"};
-        EXPECT_NE(std::search(level->playthrough.begin(), level->playthrough.end(),
-                              writing.begin(), writing.end()),
+        const std::vector<std::string> writing = {"tap s01_note", "tap s01_pen", "tap s01_usepen",
+                                                  "tap close1_btn"};
+        EXPECT_NE(std::search(level->playthrough.begin(), level->playthrough.end(), writing.begin(),
+                              writing.end()),
                   level->playthrough.end());
         ASSERT_GE(level->playthrough.size(), 3u);
         EXPECT_EQ(
