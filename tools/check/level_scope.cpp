@@ -29,10 +29,11 @@ LevelScope::LevelScope(const Stage& start, const RoomReference& room)
         const Placement& placed = content.placements[i];
         relevant_[i] = ofAnotherRoom(placed.name, room_) ? 0 : 1;
         if (placed.name == kOverlay && placed.timeline == 0) overlay_ = static_cast<ObjectId>(i);
-        everywhere_[i] = placed.timeline == 0 &&
-                         std::any_of(placed.spans.begin(), placed.spans.end(), [&](const Span& s) {
-                             return s.holds(firstFrame_) && s.holds(lastFrame_);
-                         });
+        const bool everywhere =
+            placed.timeline == 0 &&
+            std::any_of(placed.spans.begin(), placed.spans.end(),
+                        [&](const Span& s) { return s.holds(firstFrame_) && s.holds(lastFrame_); });
+        everywhere_[i] = everywhere ? 1 : 0;
     }
     for (std::size_t i = 0; i < count; ++i) {
         for (ObjectId at = content.timelines[content.placements[i].timeline].owner; at != kNoObject;
