@@ -13,6 +13,7 @@
 #include "tools/check/play_support.h"
 #include "tools/check/solver.h"
 #include "tools/check/static_checks.h"
+#include "tools/check/threads.h"
 
 namespace keyhole {
 namespace {
@@ -50,14 +51,21 @@ void solve(benchmark::State& state, bool exhaustive) {
         states = check::solveLevel(content(), *rooms[index], {.exhaustive = exhaustive}).states;
     }
     state.counters["states"] = static_cast<double>(states);
+    state.counters["threads"] = static_cast<double>(check::usableCores());
     state.SetLabel("room " + std::string(rooms[index]->number));
 }
 
+// The search runs on every usable core: its cost is the wall time, not the CPU time of
+// the thread that waits for it.
 void BM_SolveLevel(benchmark::State& state) { solve(state, false); }
-BENCHMARK(BM_SolveLevel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLevel)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SolveLevelMoveByMove(benchmark::State& state) { solve(state, true); }
-BENCHMARK(BM_SolveLevelMoveByMove)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLevelMoveByMove)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 struct Run {
     double seconds = 0;

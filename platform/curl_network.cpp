@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "platform/promotion_feed.h"
-#include "runtime/stage.h"
 
 namespace keyhole {
 
@@ -219,18 +218,10 @@ struct CurlNetwork::Worker {
                 return;
             }
             case Kind::Feed:
-                if (transferred) {
-                    if (auto feed = parsePromotionFeed(job.body)) {
-                        reply.ok = true;
-                        reply.feed = std::move(*feed);
-                    }
-                }
+                reply = feedReply(job.request, transferred, job.body);
                 break;
             case Kind::Picture:
-                if (transferred && looksLikePicture(job.body)) {
-                    reply.ok = true;
-                    reply.picture = std::make_shared<const std::string>(std::move(job.body));
-                }
+                reply = pictureReply(job.request, transferred, std::move(job.body));
                 break;
         }
         const int request = job.request;
@@ -310,15 +301,11 @@ std::vector<NetworkReply> CurlNetwork::takeReplies() {
     return out;
 }
 
-void CurlNetwork::deliverReplies(Stage& stage, std::chrono::milliseconds patience) {
-    const auto until = Clock::now() + patience;
-    for (;;) {
-        for (const NetworkReply& reply : takeReplies()) stage.deliver(reply);
-        std::unique_lock lock(worker_->mutex);
-        const bool woken = worker_->changed.wait_until(
-            lock, until, [&] { return !worker_->replies.empty() || worker_->inFlight == 0; });
-        if (!woken || worker_->replies.empty()) return;
-    }
+bool CurlNetwork::awaitReply(Clock::time_point until) {
+    std::unique_lock lock(worker_->mutex);
+    worker_->changed.wait_until(
+        lock, until, [&] { return !worker_->replies.empty() || worker_->inFlight == 0; });
+    return !worker_->replies.empty();
 }
 
 }  // namespace keyhole

@@ -6,16 +6,18 @@
 #include <set>
 #include <sstream>
 
+#include "runtime/number_text.h"
+
 namespace keyhole {
 
 namespace {
 
 // Attributes the front ends read; any other unknown attribute is a mistake in the file.
 const std::set<std::string, std::less<>> kArtKeys = {
-    "caption", "art",        "picture", "colour", "fill",   "shape",  "glyph",  "label",
-    "palette", "background", "align",   "size",   "clue",   "note",   "ink",    "font",
-    "border",  "icon",       "pattern", "recipe", "pitch",  "length", "volume", "wave",
-    "notes",   "tempo",      "decay",   "noise",  "repeat", "piece",  "image",  "points",
+    "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph", "label",  "palette",
+    "background", "align",  "size",    "clue",   "note",   "ink",   "font",  "border", "icon",
+    "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes", "tempo",  "decay",
+    "noise",      "repeat", "piece",   "image",  "points", "hint",
 };
 
 struct Token {
@@ -72,8 +74,9 @@ bool parseInt(std::string_view text, int& out) {
 }
 
 bool parseReal(std::string_view text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
+    const auto number = readNumber(text);
+    if (number) out = *number;
+    return number.has_value();
 }
 
 bool parseBool(std::string_view text, bool& out) {
@@ -255,6 +258,16 @@ void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& pa
                 record.fail("stage: unknown attribute '" + key + "'");
             }
         }
+    } else if (keyword == "item") {
+        if (words.size() != 1) {
+            record.fail("item needs an icon's name, then its caption and look");
+            return;
+        }
+        AssetItem item{words[0], record.attributes(), record.place()};
+        for (const auto& [key, value] : item.art) {
+            if (!kArtKeys.count(key)) record.fail("item: unknown attribute '" + key + "'");
+        }
+        package.items.push_back(std::move(item));
     } else if (keyword == "sound") {
         if (words.size() != 1) {
             record.fail("sound needs a name, then its recipe");

@@ -96,6 +96,11 @@ bool DesktopApp::handle(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    view_.invalidate();
+                    dirty_ = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     break;
@@ -115,7 +120,6 @@ bool DesktopApp::handle(const SDL_Event& event) {
                     break;
             }
             updateActive();
-            dirty_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
@@ -128,6 +132,7 @@ bool DesktopApp::handle(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             view_.dropTextures();
+            view_.invalidate();
             dirty_ = true;
             break;
         default:
@@ -140,6 +145,7 @@ void DesktopApp::updateActive() {
     const bool active = focused_ && !minimized_ && !background_;
     if (active == active_) return;
     active_ = active;
+    dirty_ = true;
     if (active) {
         stage_.focusGained();
     } else {
@@ -163,10 +169,11 @@ void DesktopApp::toggleFullscreen() {
     dirty_ = true;
 }
 
-void DesktopApp::draw() {
-    view_.draw(stage_);
-    SDL_RenderPresent(renderer_);
+bool DesktopApp::draw() {
     dirty_ = false;
+    if (!view_.draw(stage_)) return false;
+    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
@@ -174,22 +181,21 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
     if (afterFrame && !afterFrame(stage_)) return;
     for (;;) {
         SDL_Event event;
-        const int wait = msUntilNextTimer(SDL_GetTicks());
+        // While views one tap away are still to be painted, the loop only looks for
+        // events, and paints one of them when there is none.
+        const bool ahead = view_.viewsAhead();
+        const int wait = ahead ? 0 : msUntilNextTimer(SDL_GetTicks());
         if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) {
             if (!handle(event)) return;
             while (SDL_PollEvent(&event)) {
                 if (!handle(event)) return;
             }
+        } else if (ahead) {
+            view_.paintAhead(stage_);
         }
-        if (betweenEvents_) {
-            betweenEvents_();
-            dirty_ = true;
-        }
+        if (betweenEvents_ && betweenEvents_()) dirty_ = true;
         advanceTo(SDL_GetTicks());
-        if (dirty_) {
-            draw();
-            if (afterFrame && !afterFrame(stage_)) return;
-        }
+        if (dirty_ && draw() && afterFrame && !afterFrame(stage_)) return;
     }
 }
 

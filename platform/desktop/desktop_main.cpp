@@ -13,11 +13,13 @@
 
 #include "platform/curl_network.h"
 #include "platform/desktop/desktop_app.h"
+#include "platform/desktop/game_start.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/stage_renderer.h"
 #include "platform/desktop/system_browser.h"
+#include "platform/desktop/window_renderer.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
@@ -40,37 +42,6 @@ struct SdlSession {
     }
 };
 
-std::shared_ptr<const Content> loadContent(const std::filesystem::path& assets) {
-    GameLoad game = loadGame(assets);
-    for (const std::string& error : game.errors) std::cerr << error << '\n';
-    if (game.content) {
-        for (const std::string& problem : unknownArtStyles(*game.content)) {
-            std::cerr << problem << '\n';
-        }
-    }
-    return game.content;
-}
-
-std::optional<FontFiles> startFonts() {
-    std::string problem;
-    auto fonts = findFonts(defaultDrawStyle(), problem);
-    if (!fonts) {
-        std::cerr << "keyhole: " << problem << '\n';
-    } else if (TTF_Init() != 0) {
-        std::cerr << "keyhole: cannot start the font renderer: " << TTF_GetError() << '\n';
-        return std::nullopt;
-    }
-    return fonts;
-}
-
-std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir) {
-    auto store = std::make_unique<FileStore>(dataDir / "myStuff");
-    if (!store->loadProblem().empty()) {
-        std::cerr << store->loadProblem() << "; starting with no saved progress\n";
-    }
-    return store;
-}
-
 // The window opens at the stage's own size, or smaller to fit the screen.
 SDL_Rect windowPlace(const Content& content) {
     double w = content.stageWidth, h = content.stageHeight;
@@ -83,15 +54,6 @@ SDL_Rect windowPlace(const Content& content) {
     return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(w),
             static_cast<int>(h)};
 }
-
-// A name that addresses nothing is a fault of the content: said on the terminal, so
-// that whoever is writing a room sees it while playing.
-class DefectLog : public StageObserver {
-public:
-    void defect(std::string_view text) override {
-        std::cerr << "keyhole: defect: " << text << '\n';
-    }
-};
 
 int noDisplay(const std::string& why) {
     std::cerr << "keyhole: no display to open a window on (" << why
@@ -152,12 +114,14 @@ int runWindow(const DesktopOptions& options) {
     WindowHandle window(SDL_CreateWindow("Keyhole", place.x, place.y, place.w, place.h, flags));
     if (!window) return noDisplay(SDL_GetError());
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
-    RendererHandle renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    WindowRenderer opened = openWindowRenderer(window.get());
+    RendererHandle renderer = std::move(opened.renderer);
     if (!renderer) {
         std::cerr << "keyhole: cannot draw in the window: " << SDL_GetError() << '\n';
         return 2;
+    }
+    if (const char* debug = std::getenv("KEYHOLE_DEBUG"); debug && *debug) {
+        std::cerr << "keyhole: drawing with the " << opened.description << " renderer\n";
     }
 
     auto store = openStore(options.dataDir);
@@ -177,7 +141,8 @@ int runWindow(const DesktopOptions& options) {
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
     DesktopApp app(window.get(), renderer.get(), stage, view);
-    app.setBetweenEvents([&] { network.deliverReplies(stage, std::chrono::milliseconds(0)); });
+    app.setBetweenEvents(
+        [&] { return deliverReplies(network, stage, std::chrono::milliseconds(0)); });
     stage.launch();
     app.startClock(SDL_GetTicks());
     app.run(options.afterFrame);

@@ -2,7 +2,18 @@
 
 #include <SDL_image.h>
 
+#include <iostream>
+
 namespace keyhole::desktop {
+
+PictureCache::~PictureCache() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
 
 std::filesystem::path PictureCache::resolve(const std::filesystem::path& folder,
                                             std::string_view name) {
@@ -14,20 +25,104 @@ std::filesystem::path PictureCache::resolve(const std::filesystem::path& folder,
     return folder / relative;
 }
 
-const SDL_Surface* PictureCache::get(std::string_view name) {
-    if (name.empty()) return nullptr;
-    const std::string key(name);
-    auto it = pictures_.find(key);
-    if (it != pictures_.end()) return it->second.get();
-    SurfaceHandle picture;
-    const auto file = resolve(folder_, name);
+bool PictureCache::isVector(std::string_view name) { return name.ends_with(".svg"); }
+
+PictureCache::Key PictureCache::keyFor(std::string_view name, int width, int height) {
+    if (!isVector(name)) return {std::string(name), 0, 0};
+    return {std::string(name), std::max(width, 1), std::max(height, 1)};
+}
+
+SurfaceHandle PictureCache::make(const Key& key) {
+    const auto file = resolve(folder_, key.name);
     std::error_code ec;
-    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
-        SurfaceHandle loaded(IMG_Load(file.c_str()));
-        if (loaded)
-            picture.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    SurfaceHandle loaded(in && isVector(key.name) ? IMG_LoadSizedSVG_RW(in, key.width, key.height)
+                         : in                     ? IMG_Load_RW(in, 0)
+                                                  : nullptr);
+    if (in) SDL_RWclose(in);
+    SurfaceHandle picture;
+    if (loaded) picture.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!picture) {
+        const std::lock_guard lock(mutex_);
+        if (reported_.insert(key.name).second) {
+            std::cerr << file.string() << ": not a picture that can be drawn (" << IMG_GetError()
+                      << "); the object's own art is drawn instead\n";
+        }
     }
-    return pictures_.emplace(key, std::move(picture)).first->second.get();
+    return picture;
+}
+
+const SDL_Surface* PictureCache::get(std::string_view name, int width, int height) {
+    if (name.empty()) return nullptr;
+    const Key key = keyFor(name, width, height);
+    {
+        const std::lock_guard lock(mutex_);
+        ++uses_;
+        auto it = pictures_.find(key);
+        if (it != pictures_.end()) {
+            it->second.lastUsed = uses_;
+            return it->second.surface.get();
+        }
+    }
+    SurfaceHandle made = make(key);
+    const std::lock_guard lock(mutex_);
+    // The worker may have made it meanwhile; either copy will do.
+    Entry& entry = pictures_[key];
+    if (!entry.surface) entry.surface = std::move(made);
+    entry.lastUsed = uses_;
+    return entry.surface.get();
+}
+
+void PictureCache::prepare(std::string_view name, int width, int height) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr bool kThreads = false;
+#else
+    constexpr bool kThreads = true;
+#endif
+    if (name.empty() || !kThreads) return;
+    const Key key = keyFor(name, width, height);
+    {
+        const std::lock_guard lock(mutex_);
+        ++uses_;
+        if (auto it = pictures_.find(key); it != pictures_.end()) {
+            it->second.lastUsed = uses_;
+            return;
+        }
+        if (!queued_.insert(key).second) return;
+        queue_.push_back(key);
+        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    }
+    wake_.notify_one();
+}
+
+void PictureCache::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        const Key key = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        SurfaceHandle made = make(key);
+        lock.lock();
+        queued_.erase(key);
+        Entry& entry = pictures_[key];
+        if (!entry.surface) entry.surface = std::move(made);
+        entry.lastUsed = std::max(entry.lastUsed, uses_);
+    }
+}
+
+void PictureCache::trim(std::uint64_t keepSince) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(pictures_, [&](const auto& entry) {
+        return entry.second.lastUsed < keepSince && !queued_.count(entry.first);
+    });
+}
+
+void PictureCache::clear() {
+    const std::lock_guard lock(mutex_);
+    pictures_.clear();
 }
 
 }  // namespace keyhole::desktop

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/curl_network.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
@@ -34,8 +33,15 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
         err << store.loadProblem() << "; starting with no saved progress\n";
     }
     const Settings settings = startingSettings(options.settings, options.dataDir, err);
-    std::unique_ptr<CurlNetwork> network;
-    if (options.network) network = std::make_unique<CurlNetwork>();
+    std::unique_ptr<QueuedNetwork> network;
+    if (options.network) {
+        std::string problem = "this build has no network";
+        if (options.openNetwork) network = options.openNetwork(problem);
+        if (!network) {
+            err << "keyhole: cannot reach the network: " << problem << '\n';
+            return 2;
+        }
+    }
     EventPrinter printer(out);
     Stage stage(game.content, {&printer, &printer, &store, &printer, network.get()}, options.seed);
     applySettings(stage, settings);
@@ -44,7 +50,7 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     DriverScript driver(stage, out, err);
     if (network) {
         driver.setPending([&](std::int64_t ms) {
-            network->deliverReplies(stage, std::chrono::milliseconds(ms));
+            deliverReplies(*network, stage, std::chrono::milliseconds(ms));
         });
     }
     return driver.runAll(*commands);

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "shell/level_order.h"
+#include "tools/check/coverage_checks.h"
+#include "tools/check/presentation_checks.h"
 #include "tools/check/static_checks.h"
 
 namespace keyhole::check {
@@ -85,6 +87,8 @@ bool CheckReport::ok() const {
 CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckOptions& options) {
     CheckReport report;
     runStaticChecks(content, report.findings);
+    checkItemNames(*content, report.findings);
+    checkLayout(content, report.findings);
     if (!options.solve) return report;
     for (const RoomReference* room : roomsInPlayOrder(*content)) {
         const bool chosen = options.rooms.empty() ||
@@ -94,6 +98,7 @@ CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckO
         SolverOptions solver = options.solver;
         solver.progress = solver.progress || options.compare;
         report.levels.push_back(solveLevel(content, *room, solver));
+        checkFramesReached(ContentIndex(*content), *room, report.levels.back(), report.findings);
         if (options.compare && !options.solver.exhaustive) {
             report.comparisons.push_back(
                 compareSearches(content, *room, report.levels.back(), options.solver));
@@ -160,6 +165,7 @@ void printReport(const Content& content, const CheckReport& report, const CheckO
             }
         }
     }
+    printPart("layout", report.findings.of("layout"), out);
     printPart("totals", report.findings.of("totals"), out);
     out << (report.ok() ? "all checks passed" : "the content has problems") << '\n';
 }

@@ -77,6 +77,7 @@ public:
             explore(start);
         }
         result_.exhaustive = exhaustive_;
+        for (const StateInfo& info : states_) result_.framesReached.insert(info.frame);
         analyse(start);
         if (options_.progress) collectReached();
         result_.seconds =

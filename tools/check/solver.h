@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@ struct LevelSolution {
     std::string softLockExample;
     std::vector<std::string> problems;  // faults met while playing
     std::vector<std::string> notes;     // hotspots that no tap reaches while no close-up is open
+    std::set<int> framesReached;        // the stage frames of the states explored
     // With SolverOptions::progress: each frame reached with what the player had achieved
     // there (see progressKey), sorted, once each.
     std::vector<std::pair<int, std::uint64_t>> reached;

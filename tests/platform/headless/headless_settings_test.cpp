@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/front_ends/front_ends.h"
 #include "platform/headless/headless_main.h"
 #include "support/http_server.h"
 
@@ -85,6 +86,7 @@ TEST_F(HeadlessSettingsTest, WithTheNetworkRepliesAreHandedOverAtWait) {
     EXPECT_FALSE(printed("open https://games.example/one")) << out_;  // no network by default
     EXPECT_EQ(server.requests("/probe"), 0);
     options_.network = true;
+    options_.openNetwork = openNetwork;
     ASSERT_EQ(run(script), 0) << err_;
     EXPECT_TRUE(printed("open https://games.example/one")) << out_;
     EXPECT_EQ(server.requests("/one.png"), 2);
