@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         keyhole::bench::report(firstFrame, keyhole::bench::residentKb());
         return false;
     };
+    options.openNetwork = keyhole::openNetwork;
     std::string problem;
     const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
     if (!window) {
