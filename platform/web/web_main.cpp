@@ -2,7 +2,6 @@
 // driven from the page's animation frames, with the page's storage, network and address.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <emscripten.h>
 
 #include <cstdlib>
