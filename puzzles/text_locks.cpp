@@ -7,6 +7,7 @@
 #include "puzzles/check.h"
 #include "puzzles/cycle.h"
 #include "puzzles/modules.h"
+#include "puzzles/text_locks.h"
 
 // Locks whose wheels are text fields, one symbol each, stepped by a button over the
 // field: digit dials, letter wheels and Roman-numeral wheels.
@@ -135,6 +136,8 @@ PuzzleEntry numeralEntry(const ActionUse& use) {
 }
 
 }  // namespace
+
+std::span<const std::string_view> letterWheelCycle() { return kLetters; }
 
 const ContentModule& textLocksModule() {
     static const ContentModule module{
