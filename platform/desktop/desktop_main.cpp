@@ -11,7 +11,6 @@
 #include <iostream>
 #include <random>
 
-#include "platform/curl_network.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/game_start.h"
 #include "platform/desktop/mixer_audio.h"
@@ -23,6 +22,7 @@
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
+#include "platform/lazy_network.h"
 #include "shell/game_content.h"
 #include "shell/settings.h"
 
@@ -129,7 +129,7 @@ int runWindow(const DesktopOptions& options) {
     auto audio = MixerAudio::open(*content, options.assets, std::cerr);
     SystemBrowser browser(std::cerr);
     DefectLog defects;
-    CurlNetwork network;
+    LazyNetwork network(options.openNetwork, std::cerr);
     // Replies arrive on the network's thread; an event wakes the loop to hand them over.
     network.setWakeUp([] {
         SDL_Event wake{};
