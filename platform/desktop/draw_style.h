@@ -84,7 +84,7 @@ struct DrawStyle {
     Colour sequenceLight = rgb(0x8fe8ff);
     Colour sequenceInk = rgb(0xffffff);
     Colour clueInk = rgb(0x2a2418);
-    Colour lockShade = rgb(0x000000, 0.55);
+    Colour lockPlate = rgb(0x2a2420);
     Colour lockBody = rgb(0xd4a93a);
     Colour switchOn = rgb(0x3f9a5c);
     Colour switchOff = rgb(0x6d6d6d);

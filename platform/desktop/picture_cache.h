@@ -29,11 +29,15 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The picture for drawing at width x height pixels; made now unless it is ready.
-    // The surface stays valid until `trim` or `clear`.
+    // The picture for drawing at width x height pixels: ready, or waited for while the
+    // worker makes it, or made now. The surface stays valid until `dropUsed`, `trim` or
+    // `clear`.
     const SDL_Surface* get(std::string_view name, int width, int height);
     // Makes the picture on the worker thread, so that a later `get` finds it ready.
     void prepare(std::string_view name, int width, int height);
+    // Drops the pictures that were drawn: what was painted from them is kept by whoever
+    // painted it. Those prepared and not drawn yet stay.
+    void dropUsed();
     // Drops the pictures neither got nor prepared since the given use count.
     void trim(std::uint64_t keepSince);
     // Counts uses: `trim` keeps what was used after a given count. Only the thread that
@@ -56,6 +60,7 @@ private:
     struct Entry {
         SurfaceHandle surface;
         std::uint64_t lastUsed = 0;
+        bool drawn = false;
     };
 
     static Key keyFor(std::string_view name, int width, int height);
@@ -68,8 +73,9 @@ private:
     std::map<Key, Entry> pictures_;
     std::set<std::string> reported_;
     std::deque<Key> queue_;
-    std::set<Key> queued_;
-    std::condition_variable wake_;
+    std::set<Key> queued_;          // waiting in the queue or being made
+    std::condition_variable wake_;  // the worker: something to make, or stop
+    std::condition_variable made_;  // `get`: the worker finished one
     bool stopping_ = false;
     std::thread worker_;  // started by the first `prepare`
 };

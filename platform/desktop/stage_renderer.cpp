@@ -67,6 +67,7 @@ bool StageRenderer::draw(const Stage& stage) {
     compose(stage);
     const bool changed = stale_ || painted_ || copies_ != drawn_;
     if (changed) render();
+    pictures_.dropUsed();
     prepareAhead(stage);
     if (frame_ % 64 == 0) {
         std::erase_if(looks_, [&](const auto& entry) {
@@ -202,6 +203,7 @@ bool StageRenderer::paintAhead(const Stage& stage) {
     compose(there);
     copies_ = std::move(copies);
     painted_ = painted;
+    pictures_.dropUsed();
     return !ahead_.empty();
 }
 
