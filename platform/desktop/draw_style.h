@@ -95,6 +95,9 @@ struct DrawStyle {
     Colour coverFill = rgb(0x161b26);
     Colour levelFill = rgb(0x14110d, 0.6);
     Colour levelInk = rgb(0xfff4d6);
+    Colour effectBand = rgb(0x14110d, 0.82);
+    Colour effectInk = rgb(0xffe9a8);
+    Colour glow = rgb(0xffe27a);
 
     // The generated picture that jigsaw tiles join into.
     Colour jigsawSky = rgb(0x8fd3ff);

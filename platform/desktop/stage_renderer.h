@@ -13,6 +13,7 @@
 #include "platform/desktop/art_styles.h"
 #include "platform/desktop/canvas.h"
 #include "platform/desktop/draw_style.h"
+#include "platform/desktop/effects.h"
 #include "platform/desktop/joined_picture.h"
 #include "platform/desktop/picture_cache.h"
 #include "platform/desktop/sdl_handles.h"
@@ -51,6 +52,9 @@ public:
     void dropTextures();
     // The names of the things a player can tap, drawn beside them (on unless switched off).
     void showHintLabels(bool on) { hintLabels_ = on; }
+    // What is drawn over the stage from the next frame on.
+    void setEffects(Effects effects) { effects_ = std::move(effects); }
+
     bool hintLabelsShown() const { return hintLabels_; }
 
 private:
@@ -88,6 +92,10 @@ private:
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
     void drawCaption(std::string_view caption, const layout::Caption& at);
     void drawHint(const layout::Hint& hint);
+    void drawEffects(const Stage& stage);
+    // A band of words over the view, kept as a look; its copy is faded by `opacity`.
+    void drawBand(const std::string& key, const Rect& band, std::string_view text, double size,
+                  double opacity);
     void drawObject(const Stage& stage, ObjectId id, const DrawContext& base);
     // The look under the key, painted by `paint` over the extent (stage units, turned
     // by `turn`) when it is not kept yet.
@@ -124,6 +132,7 @@ private:
     ViewShown lastPrepared_;
     std::vector<TimelineFrame> ahead_;  // views whose looks are still to be painted
     bool hintLabels_ = true;
+    Effects effects_;
 };
 
 }  // namespace keyhole::desktop
