@@ -218,18 +218,10 @@ struct CurlNetwork::Worker {
                 return;
             }
             case Kind::Feed:
-                if (transferred) {
-                    if (auto feed = parsePromotionFeed(job.body)) {
-                        reply.ok = true;
-                        reply.feed = std::move(*feed);
-                    }
-                }
+                reply = feedReply(job.request, transferred, job.body);
                 break;
             case Kind::Picture:
-                if (transferred && looksLikePicture(job.body)) {
-                    reply.ok = true;
-                    reply.picture = std::make_shared<const std::string>(std::move(job.body));
-                }
+                reply = pictureReply(job.request, transferred, std::move(job.body));
                 break;
         }
         const int request = job.request;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/network_limits.h"
 #include "platform/queued_network.h"
 
 namespace keyhole {
@@ -16,14 +17,7 @@ namespace keyhole {
 // too slow, malformed or an error page comes back as a failed reply.
 class CurlNetwork : public QueuedNetwork {
 public:
-    struct Limits {
-        std::size_t feedBytes = std::size_t{1} << 20;
-        std::size_t pictureBytes = std::size_t{4} << 20;
-        std::chrono::milliseconds feedTime{10000};
-        std::chrono::milliseconds pictureTime{20000};
-        std::chrono::milliseconds probeTime{5000};
-        std::chrono::milliseconds probeInterval{5000};  // between the tries of a running probe
-    };
+    using Limits = NetworkLimits;
 
     CurlNetwork();
     explicit CurlNetwork(Limits limits);

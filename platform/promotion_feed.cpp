@@ -2,6 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
+#include <utility>
+
 namespace keyhole {
 
 namespace {
@@ -35,6 +38,28 @@ bool looksLikePicture(std::string_view bytes) {
         bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
     return bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.starts_with("\xFF\xD8\xFF") ||
            bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a") || webp;
+}
+
+NetworkReply feedReply(int request, bool arrived, std::string_view body) {
+    NetworkReply reply;
+    reply.request = request;
+    if (arrived) {
+        if (auto feed = parsePromotionFeed(body)) {
+            reply.ok = true;
+            reply.feed = std::move(*feed);
+        }
+    }
+    return reply;
+}
+
+NetworkReply pictureReply(int request, bool arrived, std::string body) {
+    NetworkReply reply;
+    reply.request = request;
+    if (arrived && looksLikePicture(body)) {
+        reply.ok = true;
+        reply.picture = std::make_shared<const std::string>(std::move(body));
+    }
+    return reply;
 }
 
 }  // namespace keyhole

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "runtime/platform.h"
@@ -15,5 +16,10 @@ std::optional<PromotionFeed> parsePromotionFeed(std::string_view document);
 
 // True when the bytes begin as a PNG, JPEG, GIF or WebP picture does.
 bool looksLikePicture(std::string_view bytes);
+
+// The replies for a fetched feed and picture: failed unless the body arrived whole and
+// reads as what was asked for.
+NetworkReply feedReply(int request, bool arrived, std::string_view body);
+NetworkReply pictureReply(int request, bool arrived, std::string body);
 
 }  // namespace keyhole

@@ -1,10 +1,9 @@
 #include "puzzles/check.h"
 
-#include <charconv>
-
 #include "actions/icons.h"
 #include "actions/name_grammar.h"
 #include "actions/resets.h"
+#include "runtime/number_text.h"
 
 namespace keyhole {
 
@@ -24,14 +23,7 @@ Solution::Solution(const std::vector<std::string>& items) {
 
 int digitOf(std::string_view entry) { return entry.size() == 1 ? names::digitAt(entry, 0) : -1; }
 
-std::optional<double> numberOf(std::string_view entry) {
-    double value = 0;
-    auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
-    if (error != std::errc{} || end != entry.data() + entry.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
+std::optional<double> numberOf(std::string_view entry) { return readNumber(entry); }
 
 bool runCheck(const Call& call, const Check& check) {
     for (int k = 1; k <= check.solution.size(); ++k) {

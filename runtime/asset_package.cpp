@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "runtime/number_text.h"
+
 namespace keyhole {
 
 namespace {
@@ -72,8 +74,9 @@ bool parseInt(std::string_view text, int& out) {
 }
 
 bool parseReal(std::string_view text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
+    const auto number = readNumber(text);
+    if (number) out = *number;
+    return number.has_value();
 }
 
 bool parseBool(std::string_view text, bool& out) {

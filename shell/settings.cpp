@@ -88,9 +88,48 @@ Settings defaultSettings() {
     return settings;
 }
 
+namespace {
+
+// A key and value given somewhere, with the place that names it in errors.
+struct GivenSetting {
+    std::string place;
+    std::string key;
+    std::string value;
+    bool malformed = false;  // a line without '='
+};
+
+// The given values over the defaults; any mistake keeps the defaults whole.
+SettingsLoad takeGiven(Settings defaults, const std::vector<GivenSetting>& given) {
+    SettingsLoad load{std::move(defaults), {}};
+    std::map<std::string, std::string, std::less<>> taken;
+    for (const GivenSetting& setting : given) {
+        auto fail = [&](const std::string& what) {
+            load.errors.push_back(setting.place + ": " + what);
+        };
+        const auto def = std::find_if(definitions().begin(), definitions().end(),
+                                      [&](const SettingDef& d) { return d.key == setting.key; });
+        if (setting.malformed) {
+            fail("expected 'key = value'");
+        } else if (def == definitions().end()) {
+            fail("unknown setting '" + setting.key + "'");
+        } else if (taken.count(setting.key)) {
+            fail("'" + setting.key + "' is given twice");
+        } else if (const std::string problem = problemWith(*def, setting.value); !problem.empty()) {
+            fail(setting.key + ": '" + setting.value + "' " + problem);
+        } else {
+            taken[setting.key] = setting.value;
+        }
+    }
+    if (load.errors.empty()) {
+        for (auto& [key, value] : taken) load.settings.values[key] = std::move(value);
+    }
+    return load;
+}
+
+}  // namespace
+
 SettingsLoad parseSettings(std::string_view text, const std::string& fileName) {
-    SettingsLoad load{defaultSettings(), {}};
-    std::map<std::string, std::string, std::less<>> given;
+    std::vector<GivenSetting> given;
     std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
@@ -98,32 +137,25 @@ SettingsLoad parseSettings(std::string_view text, const std::string& fileName) {
         ++number;
         const std::string_view content = trim(line);
         if (content.empty() || content.front() == '#') continue;
-        auto fail = [&](const std::string& what) {
-            load.errors.push_back(fileName + ":" + std::to_string(number) + ": " + what);
-        };
+        const std::string place = fileName + ":" + std::to_string(number);
         const std::size_t equals = content.find('=');
         if (equals == std::string_view::npos) {
-            fail("expected 'key = value'");
+            given.push_back({place, {}, {}, true});
             continue;
         }
-        const std::string key(trim(content.substr(0, equals)));
-        const std::string_view value = trim(content.substr(equals + 1));
-        const auto def = std::find_if(definitions().begin(), definitions().end(),
-                                      [&](const SettingDef& d) { return d.key == key; });
-        if (def == definitions().end()) {
-            fail("unknown setting '" + key + "'");
-        } else if (given.count(key)) {
-            fail("'" + key + "' is given twice");
-        } else if (const std::string problem = problemWith(*def, value); !problem.empty()) {
-            fail(key + ": '" + std::string(value) + "' " + problem);
-        } else {
-            given[key] = std::string(value);
-        }
+        given.push_back({place, std::string(trim(content.substr(0, equals))),
+                         std::string(trim(content.substr(equals + 1)))});
     }
-    if (load.errors.empty()) {
-        for (auto& [key, value] : given) load.settings.values[key] = std::move(value);
-    }
-    return load;
+    return takeGiven(defaultSettings(), given);
+}
+
+SettingsLoad settingsFromPairs(const Settings& defaults,
+                               const std::vector<std::pair<std::string, std::string>>& pairs,
+                               const std::string& source) {
+    std::vector<GivenSetting> given;
+    given.reserve(pairs.size());
+    for (const auto& [key, value] : pairs) given.push_back({source, key, value});
+    return takeGiven(defaults, given);
 }
 
 SettingsLoad loadSettings(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/stage.h"
@@ -36,6 +37,11 @@ SettingsLoad loadSettings(const std::filesystem::path& file);
 Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
                           std::ostream& err);
 SettingsLoad parseSettings(std::string_view text, const std::string& fileName);
+// Settings given as keys and values (a web page's address parameters) over `defaults`,
+// checked as a file's lines are; `source` names where they came from in the errors.
+SettingsLoad settingsFromPairs(const Settings& defaults,
+                               const std::vector<std::pair<std::string, std::string>>& pairs,
+                               const std::string& source);
 
 // A switch of the front end: on unless the settings say "off".
 bool settingIsOn(const Settings& settings, std::string_view key);

@@ -11,9 +11,9 @@
 #include <iostream>
 #include <random>
 
-#include "platform/curl_network.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/feedback.h"
+#include "platform/desktop/game_start.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/desktop/sdl_handles.h"
@@ -23,6 +23,7 @@
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
+#include "platform/lazy_network.h"
 #include "shell/game_content.h"
 #include "shell/settings.h"
 
@@ -42,37 +43,6 @@ struct SdlSession {
     }
 };
 
-std::shared_ptr<const Content> loadContent(const std::filesystem::path& assets) {
-    GameLoad game = loadGame(assets);
-    for (const std::string& error : game.errors) std::cerr << error << '\n';
-    if (game.content) {
-        for (const std::string& problem : unknownArtStyles(*game.content)) {
-            std::cerr << problem << '\n';
-        }
-    }
-    return game.content;
-}
-
-std::optional<FontFiles> startFonts() {
-    std::string problem;
-    auto fonts = findFonts(defaultDrawStyle(), problem);
-    if (!fonts) {
-        std::cerr << "keyhole: " << problem << '\n';
-    } else if (TTF_Init() != 0) {
-        std::cerr << "keyhole: cannot start the font renderer: " << TTF_GetError() << '\n';
-        return std::nullopt;
-    }
-    return fonts;
-}
-
-std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir) {
-    auto store = std::make_unique<FileStore>(dataDir / "myStuff");
-    if (!store->loadProblem().empty()) {
-        std::cerr << store->loadProblem() << "; starting with no saved progress\n";
-    }
-    return store;
-}
-
 // The window opens at the stage's own size, or smaller to fit the screen.
 SDL_Rect windowPlace(const Content& content) {
     double w = content.stageWidth, h = content.stageHeight;
@@ -85,15 +55,6 @@ SDL_Rect windowPlace(const Content& content) {
     return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(w),
             static_cast<int>(h)};
 }
-
-// A name that addresses nothing is a fault of the content: said on the terminal, so
-// that whoever is writing a room sees it while playing.
-class DefectLog : public StageObserver {
-public:
-    void defect(std::string_view text) override {
-        std::cerr << "keyhole: defect: " << text << '\n';
-    }
-};
 
 int noDisplay(const std::string& why) {
     std::cerr << "keyhole: no display to open a window on (" << why
@@ -169,7 +130,7 @@ int runWindow(const DesktopOptions& options) {
     auto audio = MixerAudio::open(*content, options.assets, std::cerr);
     SystemBrowser browser(std::cerr);
     DefectLog defects;
-    CurlNetwork network;
+    LazyNetwork network(options.openNetwork, std::cerr);
     // Replies arrive on the network's thread; an event wakes the loop to hand them over.
     network.setWakeUp([] {
         SDL_Event wake{};

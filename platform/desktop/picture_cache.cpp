@@ -83,7 +83,12 @@ const SDL_Surface* PictureCache::get(std::string_view name, int width, int heigh
 }
 
 void PictureCache::prepare(std::string_view name, int width, int height) {
-    if (name.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr bool kThreads = false;
+#else
+    constexpr bool kThreads = true;
+#endif
+    if (name.empty() || !kThreads) return;
     const Key key = keyFor(name, width, height);
     {
         const std::lock_guard lock(mutex_);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 
 #include "platform/desktop/sdl_handles.h"
 
@@ -33,7 +34,8 @@ public:
     // worker makes it, or made now. The surface stays valid until `dropUsed`, `trim` or
     // `clear`.
     const SDL_Surface* get(std::string_view name, int width, int height);
-    // Makes the picture on the worker thread, so that a later `get` finds it ready.
+    // Makes the picture on the worker thread, so that a later `get` finds it ready; where
+    // there are no threads (a browser page), nothing is made ahead.
     void prepare(std::string_view name, int width, int height);
     // Drops the pictures that were drawn: what was painted from them is kept by whoever
     // painted it. Those prepared and not drawn yet stay.
@@ -55,7 +57,14 @@ private:
     struct Key {
         std::string name;
         int width = 0, height = 0;  // 0 x 0 for pictures kept at their own size
-        auto operator<=>(const Key&) const = default;
+        // Spelled out: not every standard library the game builds with compares strings
+        // with <=>.
+        bool operator==(const Key& other) const {
+            return name == other.name && width == other.width && height == other.height;
+        }
+        bool operator<(const Key& other) const {
+            return std::tie(name, width, height) < std::tie(other.name, other.width, other.height);
+        }
     };
     struct Entry {
         SurfaceHandle surface;

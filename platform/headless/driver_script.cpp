@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/number_text.h"
+
 namespace keyhole {
 
 namespace {
@@ -45,8 +47,9 @@ bool parseNumber(std::string_view text, double& out) {
         out = static_cast<double>(value);
         return ec == std::errc{} && end == text.data() + text.size();
     }
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
+    const auto number = readNumber(text);
+    if (number) out = *number;
+    return number.has_value();
 }
 
 bool parseQuoted(std::string_view text, std::string& out) {

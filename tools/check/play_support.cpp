@@ -29,7 +29,7 @@ std::string brokenInvariant(const Stage& stage) {
     int selections = 0;
     const VariableStore& vars = stage.vars();
     for (std::size_t index : vars.schema().selectionFlags()) {
-        if (!vars.flag(index)) continue;
+        if (!isTruthy(vars.get(index))) continue;
         ++selections;
         selected += (selected.empty() ? "" : ", ") + vars.schema().decl(index).name;
     }

@@ -1,9 +1,9 @@
 #include "tools/check/puzzle_entry.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "puzzles/colours.h"
+#include "runtime/number_text.h"
 
 namespace keyhole::check {
 
@@ -11,18 +11,11 @@ namespace {
 
 using Reading = PuzzleEntry::Reading;
 
-std::optional<double> parseNumber(std::string_view text) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // What a player sees the piece show, read the checker's own way.
 bool shows(const Stage& stage, const PuzzleEntry& entry, const PuzzleEntry::Piece& piece) {
     if (entry.reading == Reading::Count) {
         const auto index = stage.vars().schema().find(piece.shows);
-        const auto want = parseNumber(piece.entry);
+        const auto want = readNumber(piece.entry);
         if (!index || !want) return false;
         const auto* state = std::get_if<std::int64_t>(&stage.vars().get(*index));
         return state && *state == static_cast<std::int64_t>(*want);
@@ -30,7 +23,7 @@ bool shows(const Stage& stage, const PuzzleEntry& entry, const PuzzleEntry::Piec
     const ObjectId id = stage.find(piece.shows);
     if (id == kNoObject) return false;
     const ObjectState& state = stage.object(id);
-    const auto number = parseNumber(piece.entry);
+    const auto number = readNumber(piece.entry);
     switch (entry.reading) {
         case Reading::Text:
             return state.text == piece.entry;
