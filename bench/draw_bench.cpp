@@ -146,11 +146,12 @@ BENCHMARK(BM_FirstFrameOfANewView)
     ->Args({2400, 1080})
     ->Unit(benchmark::kMillisecond);
 
-// The first frame of a view one tap away, painted ahead while the game was idle: the
-// options page after the main menu's options button.
-void BM_FirstFrameOfAPreparedView(benchmark::State& state) {
+// The first frame of a view one tap away (the options page after the main menu's
+// options button), painted ahead while the game was idle, or for comparison not.
+void BM_FirstFrameOfAViewOneTapAway(benchmark::State& state) {
     Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!output.ok()) return;
+    const bool ahead = state.range(2) != 0;
     Stage menu(game(), {}, 1);
     menu.launch();
     menu.advanceTime(3000);
@@ -160,41 +161,21 @@ void BM_FirstFrameOfAPreparedView(benchmark::State& state) {
         view = output.view();
         Stage stage = menu;
         view->draw(stage);
-        while (view->paintAhead(stage)) {
+        while (ahead && view->paintAhead(stage)) {
         }
         tap(stage, "options_btn");
         state.ResumeTiming();
         view->draw(stage);
         output.flush();
     }
+    state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) +
+                   (ahead ? " painted ahead" : " not painted ahead"));
 }
-BENCHMARK(BM_FirstFrameOfAPreparedView)
-    ->Args({1280, 720})
-    ->Args({2400, 1080})
-    ->Unit(benchmark::kMillisecond);
-
-// The same view reached with nothing painted ahead, for comparison.
-void BM_FirstFrameOfAnUnpreparedView(benchmark::State& state) {
-    Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!output.ok()) return;
-    Stage menu(game(), {}, 1);
-    menu.launch();
-    menu.advanceTime(3000);
-    std::unique_ptr<desktop::StageRenderer> view;
-    for (auto _ : state) {
-        state.PauseTiming();
-        view = output.view();
-        Stage stage = menu;
-        view->draw(stage);
-        tap(stage, "options_btn");
-        state.ResumeTiming();
-        view->draw(stage);
-        output.flush();
-    }
-}
-BENCHMARK(BM_FirstFrameOfAnUnpreparedView)
-    ->Args({1280, 720})
-    ->Args({2400, 1080})
+BENCHMARK(BM_FirstFrameOfAViewOneTapAway)
+    ->Args({1280, 720, 1})
+    ->Args({2400, 1080, 1})
+    ->Args({1280, 720, 0})
+    ->Args({2400, 1080, 0})
     ->Unit(benchmark::kMillisecond);
 
 // A drawn room view one tap away, its pictures made ahead on the worker and its looks

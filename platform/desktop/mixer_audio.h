@@ -62,6 +62,10 @@ private:
     Music& musicOf(const SoundDecl& sound);
     // The sound's file, "" when there is none.
     std::filesystem::path fileOf(const SoundDecl& sound) const;
+    // Loads the sound's file into the handle; false, said when it fails, when there is
+    // none that plays.
+    template <typename Handle, typename Load>
+    bool fromFile(const SoundDecl& sound, Handle& handle, Load load);
     void pause(bool paused);
 
     std::filesystem::path folder_;

@@ -75,12 +75,8 @@ bool StageRenderer::draw(const Stage& stage) {
     pictures_.dropUsed();
     if (newView) {
         lastPrepared_ = now;
-        // Kept: the view shown, and then what is painted ahead of it.
-        std::erase_if(looks_,
-                      [&](const auto& entry) { return entry.second.lastUsed < generation_; });
-        pictures_.trim(picturesKeptSince_);
-        picturesKeptSince_ = pictures_.uses();
-        prepareAhead(stage);
+        newView_ = true;
+        ahead_.clear();
     }
     text_.endFrame();
     return changed;
@@ -300,6 +296,18 @@ void StageRenderer::render() {
 }
 
 bool StageRenderer::paintAhead(const Stage& stage) {
+    if (newView_) {
+        // Out of the way of the frame that showed the new view: the looks of other views
+        // go (what is painted ahead of this one is stamped anew), then the views one tap
+        // away are listed.
+        newView_ = false;
+        std::erase_if(looks_,
+                      [&](const auto& entry) { return entry.second.lastUsed < generation_; });
+        pictures_.trim(picturesKeptSince_);
+        picturesKeptSince_ = pictures_.uses();
+        prepareAhead(stage);
+        return !ahead_.empty();
+    }
     if (ahead_.empty()) return false;
     const TimelineFrame view = ahead_.back();
     ahead_.pop_back();

@@ -41,9 +41,10 @@ public:
     // after `invalidate`); false when the output was left as it was. The caller presents.
     bool draw(const Stage& stage);
     // Paints the looks of one of the views one tap away from the one drawn last, so that
-    // it shows at once when it is reached; true while views remain. For idle moments.
+    // it shows at once when it is reached (after a new view, first forgets the looks of
+    // the others); true while views remain. For idle moments.
     bool paintAhead(const Stage& stage);
-    bool viewsAhead() const { return !ahead_.empty(); }
+    bool viewsAhead() const { return newView_ || !ahead_.empty(); }
     // What was drawn is gone from the output (exposed, resized): the next draw draws.
     void invalidate() { stale_ = true; }
     // How the stage fits the renderer's output as it is now.
@@ -133,6 +134,7 @@ private:
     std::uint64_t picturesKeptSince_ = 0;
     ViewShown lastPrepared_;
     std::vector<TimelineFrame> ahead_;  // views whose looks are still to be painted
+    bool newView_ = false;              // shown since the last paintAhead
     bool hintLabels_ = true;
     Effects effects_;
 };
