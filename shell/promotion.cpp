@@ -36,15 +36,18 @@ void checkHTTP2(const Call& call) {
 }
 
 // The feed is outside input: one that names anything but web addresses changes nothing.
-bool trustworthy(const PromotionFeed& feed) {
-    return isWebAddress(feed.mang1_img) && isWebAddress(feed.mang2_img) &&
-           isWebAddress(feed.mang1_link_and) && isWebAddress(feed.mang2_link_and);
+bool trustworthy(Stage& stage, const PromotionFeed& feed) {
+    const AddressParser* parser = stage.services().addresses;
+    return isWebAddress(parser, feed.mang1_img) && isWebAddress(parser, feed.mang2_img) &&
+           isWebAddress(parser, feed.mang1_link_and) && isWebAddress(parser, feed.mang2_link_and);
 }
 
 void showXML(const Call& call) {
     Stage& stage = call.stage();
     const NetworkReply* reply = stage.reply();
-    if (!reply || !reply->ok || !onPromotionPage(stage) || !trustworthy(reply->feed)) return;
+    if (!reply || !reply->ok || !onPromotionPage(stage) || !trustworthy(stage, reply->feed)) {
+        return;
+    }
     stage.setVar("xml_mang1_link_and", reply->feed.mang1_link_and);
     stage.setVar("xml_mang2_link_and", reply->feed.mang2_link_and);
     const ObjectId first = stage.require("endGame1");

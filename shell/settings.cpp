@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "actions/name_grammar.h"
+#include "runtime/bounded_file.h"
+#include "runtime/message_text.h"
 #include "shell/game_content.h"
 #include "shell/progress.h"
 #include "shell/web_address.h"
@@ -13,6 +13,8 @@
 namespace keyhole {
 
 namespace {
+
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 
 enum class SettingKind : std::uint8_t {
     WebAddress,   // an http or https address
@@ -60,12 +62,13 @@ bool isIdCharacter(char c) {
 }
 
 // Why the value does not fit its setting, or "" when it does.
-std::string problemWith(const SettingDef& def, std::string_view value) {
+std::string problemWith(const SettingDef& def, std::string_view value,
+                        const AddressParser& addresses) {
     switch (def.kind) {
         case SettingKind::WebAddress:
-            return isWebAddress(value) ? "" : "is not an http or https address";
+            return isWebAddress(&addresses, value) ? "" : "is not an http or https address";
         case SettingKind::PageAddress:
-            return isWebAddress(value) || isFileAddress(value)
+            return isWebAddress(&addresses, value) || isFileAddress(&addresses, value)
                        ? ""
                        : "is not an http, https or file: address";
         case SettingKind::Id:
@@ -84,52 +87,68 @@ Settings defaultSettings() {
     return settings;
 }
 
-SettingsLoad parseSettings(std::string_view text, const std::string& fileName) {
+SettingsLoad parseSettings(std::string_view text, const std::string& fileName,
+                           const AddressParser& addresses) {
     SettingsLoad load{defaultSettings(), {}};
+    FileMessages messages(load.errors, fileName);
     std::map<std::string, std::string, std::less<>> given;
-    std::istringstream in{std::string(text)};
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view content = trim(text.substr(start, end - start));
+        start = end + 1;
         ++number;
-        const std::string_view content = trim(line);
         if (content.empty() || content.front() == '#') continue;
-        auto fail = [&](const std::string& what) {
-            load.errors.push_back(fileName + ":" + std::to_string(number) + ": " + what);
-        };
         const std::size_t equals = content.find('=');
         if (equals == std::string_view::npos) {
-            fail("expected 'key = value'");
+            messages.add(number, "expected 'key = value'");
             continue;
         }
-        const std::string key(trim(content.substr(0, equals)));
+        const std::string_view key = trim(content.substr(0, equals));
         const std::string_view value = trim(content.substr(equals + 1));
         const auto def = std::find_if(definitions().begin(), definitions().end(),
                                       [&](const SettingDef& d) { return d.key == key; });
         if (def == definitions().end()) {
-            fail("unknown setting '" + key + "'");
+            messages.add(number, "unknown setting '" + excerpt(key) + "'");
         } else if (given.count(key)) {
-            fail("'" + key + "' is given twice");
-        } else if (const std::string problem = problemWith(*def, value); !problem.empty()) {
-            fail(key + ": '" + std::string(value) + "' " + problem);
+            messages.add(number, "'" + def->key + "' is given twice");
+        } else if (const std::string problem = problemWith(*def, value, addresses);
+                   !problem.empty()) {
+            messages.add(number, def->key + ": '" + excerpt(value) + "' " + problem);
         } else {
-            given[key] = std::string(value);
+            given.emplace(def->key, std::string(value));
         }
     }
-    if (load.errors.empty()) {
+    const bool broken = messages.count() > 0;
+    messages.finish();
+    if (!broken) {
         for (auto& [key, value] : given) load.settings.values[key] = std::move(value);
     }
     return load;
 }
 
-SettingsLoad loadSettings(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {defaultSettings(), {}};
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) return {defaultSettings(), {file.string() + ": cannot be read"}};
-    return parseSettings(text.str(), file.string());
+namespace {
+
+// A file that was named must be there; the data folder's own may be absent.
+SettingsLoad readSettings(const std::filesystem::path& file, const AddressParser& addresses,
+                          bool named) {
+    const BoundedRead read = readBoundedFile(file, kLargestSettingsFile);
+    switch (read.status) {
+        case BoundedRead::Status::Missing:
+            if (named) return {defaultSettings(), {file.string() + ": does not exist"}};
+            return {defaultSettings(), {}};
+        case BoundedRead::Status::Refused:
+            return {defaultSettings(), {file.string() + ": " + read.problem}};
+        case BoundedRead::Status::Read:
+            break;
+    }
+    return parseSettings(read.text, file.string(), addresses);
+}
+
+}  // namespace
+
+SettingsLoad loadSettings(const std::filesystem::path& file, const AddressParser& addresses) {
+    return readSettings(file, addresses, false);
 }
 
 std::vector<std::string> settingVariables() {
@@ -167,9 +186,9 @@ std::string folderAddress(const std::filesystem::path& folder) {
 }
 
 Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
-                          std::ostream& err) {
+                          const AddressParser& addresses, std::ostream& err) {
     const std::filesystem::path chosen = file.empty() ? dataDir / "settings.conf" : file;
-    SettingsLoad load = loadSettings(chosen);
+    SettingsLoad load = readSettings(chosen, addresses, !file.empty());
     for (const std::string& error : load.errors) err << error << '\n';
     if (!load.errors.empty()) err << chosen.string() << ": using the default settings\n";
     return std::move(load.settings);

@@ -27,14 +27,17 @@ struct SettingsLoad {
 };
 
 // Reads `key = value` lines ('#' starts a comment line); a key not given keeps its
-// default. A missing file gives the defaults; a broken one gives its errors and the
-// defaults.
-SettingsLoad loadSettings(const std::filesystem::path& file);
-// The settings a front end starts with: FILE when given, else settings.conf in the data
-// folder; problems are written to `err` with the file and line, and the defaults kept.
+// default. Addresses are judged as the platform's parser reads them. A missing file
+// gives the defaults; a broken one, or anything but a regular file of a few KiB, gives
+// its errors and the defaults.
+SettingsLoad loadSettings(const std::filesystem::path& file, const AddressParser& addresses);
+// The settings a front end starts with: FILE when given (it must exist), else
+// settings.conf in the data folder; problems are written to `err` with the file and
+// line, and the defaults kept.
 Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
-                          std::ostream& err);
-SettingsLoad parseSettings(std::string_view text, const std::string& fileName);
+                          const AddressParser& addresses, std::ostream& err);
+SettingsLoad parseSettings(std::string_view text, const std::string& fileName,
+                           const AddressParser& addresses);
 
 // The stage's variables that hold the settings, and putting the settings into them.
 std::vector<std::string> settingVariables();

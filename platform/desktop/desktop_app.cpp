@@ -163,8 +163,25 @@ void DesktopApp::toggleFullscreen() {
     dirty_ = true;
 }
 
+void DesktopApp::showNote(std::string note) {
+    note_ = std::move(note);
+    noteUntil_ = SDL_GetTicks() + kNoteMs;
+    dirty_ = true;
+}
+
+int DesktopApp::msUntilWake(std::uint32_t ticks) const {
+    const int timer = msUntilNextTimer(ticks);
+    if (note_.empty()) return timer;
+    const int note = std::max(static_cast<std::int32_t>(noteUntil_ - ticks), 0);
+    return timer < 0 ? note : std::min(timer, note);
+}
+
 void DesktopApp::draw() {
     view_.draw(stage_);
+    if (!note_.empty() && static_cast<std::int32_t>(noteUntil_ - SDL_GetTicks()) <= 0) {
+        note_.clear();
+    }
+    if (!note_.empty()) view_.drawNote(note_);
     SDL_RenderPresent(renderer_);
     dirty_ = false;
 }
@@ -174,7 +191,7 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
     if (afterFrame && !afterFrame(stage_)) return;
     for (;;) {
         SDL_Event event;
-        const int wait = msUntilNextTimer(SDL_GetTicks());
+        const int wait = msUntilWake(SDL_GetTicks());
         if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) {
             if (!handle(event)) return;
             while (SDL_PollEvent(&event)) {
@@ -186,6 +203,9 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
             dirty_ = true;
         }
         advanceTo(SDL_GetTicks());
+        if (!note_.empty() && static_cast<std::int32_t>(noteUntil_ - SDL_GetTicks()) <= 0) {
+            dirty_ = true;
+        }
         if (dirty_) {
             draw();
             if (afterFrame && !afterFrame(stage_)) return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/pointer_input.h"
@@ -35,6 +36,9 @@ public:
     void run(const std::function<bool(const Stage&)>& afterFrame = {});
     // Work handed to the game after each batch of events (the network's replies).
     void setBetweenEvents(std::function<void()> work) { betweenEvents_ = std::move(work); }
+    // Shows a short note over the view for a few seconds.
+    void showNote(std::string note);
+    const std::string& note() const { return note_; }
 
     // Where a point of the window (SDL's window coordinates) or a finger (0..1 across
     // the window) lies on the stage; nothing over the bars.
@@ -42,7 +46,11 @@ public:
     std::optional<Point> stageAtFinger(double x, double y) const;
 
 private:
+    static constexpr std::uint32_t kNoteMs = 6000;
+
     void updateActive();
+    // How long the loop may wait for events: until the next timer or the note's end.
+    int msUntilWake(std::uint32_t ticks) const;
     void pressEscape();
     void toggleFullscreen();
 
@@ -53,6 +61,8 @@ private:
     PointerInput pointer_;
     std::function<void()> betweenEvents_;
     std::uint32_t lastTicks_ = 0;
+    std::string note_;
+    std::uint32_t noteUntil_ = 0;
     bool dirty_ = true;
     bool focused_ = true, minimized_ = false, background_ = false;
     bool active_ = true;

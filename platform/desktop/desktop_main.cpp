@@ -11,7 +11,9 @@
 #include <iostream>
 #include <random>
 
+#include "platform/curl_address.h"
 #include "platform/curl_network.h"
+#include "platform/data_folder_lock.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
@@ -64,7 +66,7 @@ std::optional<FontFiles> startFonts() {
 }
 
 std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir) {
-    auto store = std::make_unique<FileStore>(dataDir / "myStuff");
+    auto store = std::make_unique<FileStore>(dataDir / "myStuff", &std::cerr);
     if (!store->loadProblem().empty()) {
         std::cerr << store->loadProblem() << "; starting with no saved progress\n";
     }
@@ -85,13 +87,24 @@ SDL_Rect windowPlace(const Content& content) {
 }
 
 // A name that addresses nothing is a fault of the content: said on the terminal, so
-// that whoever is writing a room sees it while playing.
-class DefectLog : public StageObserver {
+// that whoever is writing a room sees it while playing. A save that failed is said on
+// the terminal by the store, and in the window by a note.
+class WindowObserver : public StageObserver {
 public:
     void defect(std::string_view text) override {
         std::cerr << "keyhole: defect: " << text << '\n';
     }
+    void unsaved(std::string_view, bool) override {
+        if (app) app->showNote("Progress cannot be saved");
+    }
+
+    DesktopApp* app = nullptr;
 };
+
+int alreadyRunning(const DataFolderLock& lock) {
+    std::cerr << lock.conflict() << '\n';
+    return 2;
+}
 
 int noDisplay(const std::string& why) {
     std::cerr << "keyhole: no display to open a window on (" << why
@@ -136,6 +149,8 @@ int runWindow(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "best");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Keyhole");
+    const DataFolderLock lock(options.dataDir);
+    if (!lock.conflict().empty()) return alreadyRunning(lock);
     SdlSession session;
     chooseVideoDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
@@ -161,10 +176,12 @@ int runWindow(const DesktopOptions& options) {
     }
 
     auto store = openStore(options.dataDir);
-    const Settings settings = startingSettings(options.settings, options.dataDir, std::cerr);
+    const CurlAddressParser addresses;
+    const Settings settings =
+        startingSettings(options.settings, options.dataDir, addresses, std::cerr);
     auto audio = MixerAudio::open(*content, options.assets, std::cerr);
-    SystemBrowser browser(std::cerr);
-    DefectLog defects;
+    SystemBrowser browser(addresses, std::cerr);
+    WindowObserver observer;
     CurlNetwork network;
     // Replies arrive on the network's thread; an event wakes the loop to hand them over.
     network.setWakeUp([] {
@@ -172,11 +189,12 @@ int runWindow(const DesktopOptions& options) {
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
     });
-    Stage stage(content, {audio.get(), &browser, store.get(), &defects, &network},
+    Stage stage(content, {audio.get(), &browser, store.get(), &observer, &network, &addresses},
                 options.seed.value_or(std::random_device{}()));
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
     DesktopApp app(window.get(), renderer.get(), stage, view);
+    observer.app = &app;
     app.setBetweenEvents([&] { network.deliverReplies(stage, std::chrono::milliseconds(0)); });
     stage.launch();
     app.startClock(SDL_GetTicks());
@@ -187,6 +205,8 @@ int runWindow(const DesktopOptions& options) {
 int runScreenshot(const DesktopOptions& options) {
     // Drawn the same way as in the window, but into memory: no display is needed.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const DataFolderLock lock(options.dataDir);
+    if (!lock.conflict().empty()) return alreadyRunning(lock);
     SdlSession session;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "keyhole: cannot draw off screen: " << SDL_GetError() << '\n';
@@ -203,9 +223,12 @@ int runScreenshot(const DesktopOptions& options) {
     if (!fonts) return 2;
 
     auto store = openStore(options.dataDir);
-    const Settings settings = startingSettings(options.settings, options.dataDir, std::cerr);
+    const CurlAddressParser addresses;
+    const Settings settings =
+        startingSettings(options.settings, options.dataDir, addresses, std::cerr);
     EventPrinter printer(std::cout);
-    Stage stage(content, {&printer, &printer, store.get(), &printer}, options.seed.value_or(0));
+    Stage stage(content, {&printer, &printer, store.get(), &printer, nullptr, &addresses},
+                options.seed.value_or(0));
     applySettings(stage, settings);
     stage.launch();
     std::cout.flush();

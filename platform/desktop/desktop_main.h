@@ -23,7 +23,8 @@ struct DesktopOptions {
 };
 
 // keyhole: the game in a window, with sound. Returns the exit status: 0 when the window
-// is closed, 2 when there is no display or the game cannot start.
+// is closed, 2 when there is no display, another copy of the game is using the data
+// folder or the game cannot start.
 int runWindow(const DesktopOptions& options);
 
 // keyhole --script SCRIPT --screenshot OUT.png: plays the headless script with no window

@@ -183,6 +183,22 @@ void StageRenderer::drawCaption(std::string_view caption) {
     if (drawn) SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);
 }
 
+void StageRenderer::drawNote(std::string_view note) {
+    if (box_.scale <= 0) return;
+    const TextSpec textSpec{.face = Face::Bold, .size = style_.captionSize * 0.7, .shadow = true};
+    const double width = std::min(painter_.measure(note, textSpec).x + 32, 520.0);
+    const double height = textSpec.size * 1.75;
+    const Rect band{box_.stageWidth - width - 16, 14, width, height};
+    key_ = "note";
+    add(key_, note);
+    const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
+        p.fill(p.roundRect(band, band.h / 2), style_.captionBand);
+        p.text(note, {band.x + 12, band.y + 2, band.w - 24, band.h - 4}, textSpec,
+               style_.captionInk);
+    });
+    if (drawn) SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);
+}
+
 void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContext& base) {
     const Content& content = stage.content();
     const Placement& placed = stage.placement(id);

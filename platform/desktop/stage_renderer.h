@@ -33,6 +33,8 @@ public:
 
     // Draws over the whole output; the caller presents.
     void draw(const Stage& stage);
+    // A short note over the view's top right corner, after `draw`.
+    void drawNote(std::string_view note);
     // How the stage fits the renderer's output as it is now.
     Letterbox letterbox(const Content& content) const;
     // The renderer lost its textures: everything is made again when next needed.

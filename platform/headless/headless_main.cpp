@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/curl_address.h"
 #include "platform/curl_network.h"
+#include "platform/data_folder_lock.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
@@ -29,15 +31,22 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
         }
         commands = &file;
     }
-    FileStore store(options.dataDir / "myStuff");
+    const DataFolderLock lock(options.dataDir);
+    if (!lock.conflict().empty()) {
+        err << lock.conflict() << '\n';
+        return 2;
+    }
+    FileStore store(options.dataDir / "myStuff", &err);
     if (!store.loadProblem().empty()) {
         err << store.loadProblem() << "; starting with no saved progress\n";
     }
-    const Settings settings = startingSettings(options.settings, options.dataDir, err);
+    const CurlAddressParser addresses;
+    const Settings settings = startingSettings(options.settings, options.dataDir, addresses, err);
     std::unique_ptr<CurlNetwork> network;
     if (options.network) network = std::make_unique<CurlNetwork>();
     EventPrinter printer(out);
-    Stage stage(game.content, {&printer, &printer, &store, &printer, network.get()}, options.seed);
+    Stage stage(game.content, {&printer, &printer, &store, &printer, network.get(), &addresses},
+                options.seed);
     applySettings(stage, settings);
     stage.launch();
     out.flush();

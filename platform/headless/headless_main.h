@@ -19,7 +19,8 @@ struct HeadlessOptions {
 
 // keyhole --headless: no window, no audio device, a virtual clock that moves only with
 // `wait`. Returns the exit status: 0 at the end of the script, 1 when an expectation
-// failed, 2 for a malformed line, an unresolvable name or a broken asset package. With
+// failed, 2 for a malformed line, an unresolvable name, a broken asset package or a data
+// folder that another copy of the game is using. With
 // the network, replies are handed to the game before each line and, at `wait MS`, for up
 // to MS of real time while requests are on their way.
 int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& out,

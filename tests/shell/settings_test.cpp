@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/curl_address.h"
 #include "shell/game_content.h"
 
 namespace keyhole {
 namespace {
+
+const CurlAddressParser kAddresses;
 
 TEST(SettingsTest, TheDefaultsOpenTheWalkthroughPagesInstalledWithTheGame) {
     const Settings settings = defaultSettings();
@@ -22,9 +25,10 @@ TEST(SettingsTest, TheDefaultsOpenTheWalkthroughPagesInstalledWithTheGame) {
         EXPECT_TRUE(std::filesystem::exists(defaultWalkthroughDirectory() / id)) << id;
     }
     EXPECT_EQ(settings.values.size(), 24u);
-    EXPECT_TRUE(parseSettings("", "empty.conf").errors.empty());
-    EXPECT_EQ(parseSettings("# nothing but a comment\n\n", "empty.conf").settings.values,
-              settings.values);
+    EXPECT_TRUE(parseSettings("", "empty.conf", kAddresses).errors.empty());
+    EXPECT_EQ(
+        parseSettings("# nothing but a comment\n\n", "empty.conf", kAddresses).settings.values,
+        settings.values);
 }
 
 TEST(SettingsTest, AFileReplacesTheSettingsItGivesAndKeepsTheOthers) {
@@ -33,7 +37,7 @@ TEST(SettingsTest, AFileReplacesTheSettingsItGivesAndKeepsTheOthers) {
         "  store_page = https://store.example.org/app?id=keyhole  \n"
         "video_page=https://videos.example.org/watch?v=\n"
         "video07 = abc-DEF_7\n",
-        "keyhole.conf");
+        "keyhole.conf", kAddresses);
     ASSERT_TRUE(load.errors.empty()) << load.errors.front();
     EXPECT_EQ(load.settings.values.at("store_page"), "https://store.example.org/app?id=keyhole");
     EXPECT_EQ(load.settings.values.at("video_page"), "https://videos.example.org/watch?v=");
@@ -60,7 +64,7 @@ TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
         {"video04 =\n", "bad.conf:1: video04: ''"},
     };
     for (const Case& c : cases) {
-        const SettingsLoad load = parseSettings(c.text, "bad.conf");
+        const SettingsLoad load = parseSettings(c.text, "bad.conf", kAddresses);
         ASSERT_EQ(load.errors.size(), 1u) << c.text;
         EXPECT_EQ(load.errors.front().rfind(c.error, 0), 0u) << load.errors.front();
         EXPECT_EQ(load.settings.values, defaultSettings().values) << c.text;
@@ -70,12 +74,12 @@ TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
 TEST(SettingsTest, AMissingFileMeansTheDefaults) {
     const auto dir = std::filesystem::temp_directory_path() / "keyhole-settings-test";
     std::filesystem::remove_all(dir);
-    const SettingsLoad missing = loadSettings(dir / "settings.conf");
+    const SettingsLoad missing = loadSettings(dir / "settings.conf", kAddresses);
     EXPECT_TRUE(missing.errors.empty());
     EXPECT_EQ(missing.settings.values, defaultSettings().values);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.conf") << "video02 = second\nnonsense\n";
-    const SettingsLoad broken = loadSettings(dir / "settings.conf");
+    const SettingsLoad broken = loadSettings(dir / "settings.conf", kAddresses);
     ASSERT_EQ(broken.errors.size(), 1u);
     EXPECT_EQ(broken.errors.front(),
               (dir / "settings.conf").string() + ":2: expected 'key = value'");
