@@ -42,11 +42,12 @@ std::optional<AddressParts> CurlAddressParser::parse(std::string_view address) c
     const auto host = part(url.get(), CURLUPART_HOST);
     const auto user = part(url.get(), CURLUPART_USER);
     const auto password = part(url.get(), CURLUPART_PASSWORD);
-    if (!scheme || !host || !user || !password) return std::nullopt;
+    const auto whole = part(url.get(), CURLUPART_URL);
+    if (!scheme || !host || !user || !password || !whole) return std::nullopt;
     std::string lower = *scheme;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return AddressParts{lower, *host, !user->empty() || !password->empty()};
+    return AddressParts{lower, *host, !user->empty() || !password->empty(), *whole};
 }
 
 }  // namespace keyhole

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/picture_header.h"
 #include "platform/promotion_feed.h"
 #include "runtime/stage.h"
 
@@ -227,7 +228,7 @@ struct CurlNetwork::Worker {
                 }
                 break;
             case Kind::Picture:
-                if (transferred && looksLikePicture(job.body)) {
+                if (transferred && fits(declaredPictureSize(job.body))) {
                     reply.ok = true;
                     reply.picture = std::make_shared<const std::string>(std::move(job.body));
                 }
@@ -249,6 +250,10 @@ struct CurlNetwork::Worker {
         }
         changed.notify_all();
         if (wake) wake();
+    }
+
+    bool fits(const std::optional<PictureSize>& size) const {
+        return size && size->width <= limits.pictureSide && size->height <= limits.pictureSide;
     }
 
     int pollTimeout() const {

@@ -14,13 +14,15 @@ class Stage;
 
 // The network through libcurl on a worker thread of its own. Requests return at once;
 // the replies wait in a queue until the game's thread takes them. Everything fetched is
-// outside input: only http and https are spoken, and a feed or picture that is too big,
-// too slow, malformed or an error page comes back as a failed reply.
+// outside input: only http and https are spoken, and a feed or picture that is too big
+// (in bytes, or in the pixels it declares), too slow, malformed or an error page comes
+// back as a failed reply.
 class CurlNetwork : public Network {
 public:
     struct Limits {
         std::size_t feedBytes = std::size_t{1} << 20;
         std::size_t pictureBytes = std::size_t{4} << 20;
+        int pictureSide = 4096;  // pixels across or down, as the picture's header declares
         std::chrono::milliseconds feedTime{10000};
         std::chrono::milliseconds pictureTime{20000};
         std::chrono::milliseconds probeTime{5000};

@@ -8,7 +8,7 @@
 
 namespace keyhole {
 
-DataFolderLock::DataFolderLock(std::filesystem::path folder) {
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / "keyhole.lock";

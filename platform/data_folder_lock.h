@@ -11,7 +11,7 @@ namespace keyhole {
 // there fails too, and says so.
 class DataFolderLock {
 public:
-    explicit DataFolderLock(std::filesystem::path folder);
+    explicit DataFolderLock(const std::filesystem::path& folder);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;

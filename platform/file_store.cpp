@@ -20,7 +20,7 @@ constexpr std::string_view kHeader = "keyhole-store 1";
 constexpr std::string_view kFooter = "end";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A store holds a few dozen short lines.
-constexpr std::size_t kLargestStore = 64 * 1024;
+constexpr std::size_t kLargestStore = std::size_t{64} << 10;
 
 std::string systemError() { return std::strerror(errno); }
 
@@ -107,10 +107,13 @@ bool FileStore::parse(std::string_view text, std::map<std::string, bool, std::le
     out.clear();
     int number = 0;
     bool ended = false;
-    auto fail = [&](const std::string& what) {
-        if (problem) *problem = number > 0 ? "line " + std::to_string(number) + ": " + what : what;
+    auto failWhole = [&](const std::string& what) {
+        if (problem) *problem = what;
         out.clear();
         return false;
+    };
+    auto fail = [&](const std::string& what) {
+        return failWhole("line " + std::to_string(number) + ": " + what);
     };
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     for (std::size_t start = 0; start < text.size();) {
@@ -136,8 +139,8 @@ bool FileStore::parse(std::string_view text, std::map<std::string, bool, std::le
         }
         out[std::string(key)] = value == "true";
     }
-    if (number == 0) return fail("the file is empty");
-    if (!ended) return fail("the file is cut short");
+    if (number == 0) return failWhole("the file is empty");
+    if (!ended) return failWhole("the file is cut short");
     return true;
 }
 

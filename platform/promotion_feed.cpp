@@ -30,11 +30,4 @@ std::optional<PromotionFeed> parsePromotionFeed(std::string_view document) {
     return PromotionFeed{std::move(*img1), std::move(*img2), std::move(*link1), std::move(*link2)};
 }
 
-bool looksLikePicture(std::string_view bytes) {
-    const bool webp =
-        bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
-    return bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.starts_with("\xFF\xD8\xFF") ||
-           bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a") || webp;
-}
-
 }  // namespace keyhole

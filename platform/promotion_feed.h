@@ -13,7 +13,4 @@ namespace keyhole {
 // lacks any of the four. The addresses are outside input and are not checked here.
 std::optional<PromotionFeed> parsePromotionFeed(std::string_view document);
 
-// True when the bytes begin as a PNG, JPEG, GIF or WebP picture does.
-bool looksLikePicture(std::string_view bytes);
-
 }  // namespace keyhole

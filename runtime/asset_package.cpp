@@ -362,7 +362,8 @@ AssetLoadResult loadAssetPackage(const std::filesystem::path& root) {
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".assets") {
+        // Anything else of the name is read too, to be refused by what it is.
+        if (entry.path().extension() == ".assets" && !entry.is_directory()) {
             files.push_back(entry.path());
         }
     }
@@ -374,7 +375,7 @@ AssetLoadResult loadAssetPackage(const std::filesystem::path& root) {
     }
     std::size_t total = 0;
     for (const auto& file : files) {
-        const std::string name = "assets/" + std::filesystem::relative(file, root).generic_string();
+        const std::string name = "assets/" + file.lexically_relative(root).generic_string();
         BoundedRead read = readBoundedFile(file, kLargestFile);
         if (read.status != BoundedRead::Status::Read) {
             result.errors.push_back(name + ": " +

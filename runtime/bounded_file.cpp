@@ -37,7 +37,7 @@ BoundedRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBy
     // Not blocking: opening a pipe with no writer would otherwise wait for one.
     const Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (in.fd < 0) {
-        if (errno == ENOENT) return {};
+        if (errno == ENOENT || errno == ENOTDIR) return {};  // nothing there
         return refused(std::string("cannot be opened (") + std::strerror(errno) + ")");
     }
     struct stat about {};

@@ -66,19 +66,16 @@ std::string excerpt(std::string_view text, std::size_t longest) {
 }
 
 void FileMessages::add(int line, std::string_view what) {
-    std::string message = file_ + ":" + std::to_string(line) + ": ";
-    appendEscaped(message, what, kLongestMessage);
-    push(std::move(message));
+    push(file_ + ":" + std::to_string(line) + ": ", what);
 }
 
-void FileMessages::add(std::string_view what) {
-    std::string message = file_ + ": ";
-    appendEscaped(message, what, kLongestMessage);
-    push(std::move(message));
-}
+void FileMessages::add(std::string_view what) { push(file_ + ": ", what); }
 
-void FileMessages::push(std::string message) {
-    if (++count_ <= kShown) out_.push_back(std::move(message));
+void FileMessages::push(std::string message, std::string_view what) {
+    if (++count_ > kShown) return;
+    const std::size_t limit = message.size() + kLongestMessage;
+    if (appendEscaped(message, what, limit) < what.size()) message += "...";
+    out_.push_back(std::move(message));
 }
 
 void FileMessages::finish() {

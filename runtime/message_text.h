@@ -30,7 +30,7 @@ public:
     void finish();
 
 private:
-    void push(std::string message);
+    void push(std::string message, std::string_view what);
 
     std::vector<std::string>& out_;
     std::string file_;

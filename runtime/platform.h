@@ -80,6 +80,7 @@ struct AddressParts {
     std::string scheme;        // lower case: "https"
     std::string host;          // "" when there is none
     bool credentials = false;  // a user name or password before the host
+    std::string address;       // the whole address as the parser writes it back
 };
 
 // Reads an address with the platform's own URL parser, the one that fetches and opens

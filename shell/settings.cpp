@@ -14,7 +14,7 @@ namespace keyhole {
 
 namespace {
 
-constexpr std::size_t kLargestSettingsFile = 64 * 1024;
+constexpr std::size_t kLargestSettingsFile = std::size_t{64} << 10;
 
 enum class SettingKind : std::uint8_t {
     WebAddress,   // an http or https address

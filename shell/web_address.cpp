@@ -23,10 +23,18 @@ std::optional<AddressParts> partsOf(const AddressParser* parser, std::string_vie
 
 }  // namespace
 
-bool isWebAddress(const AddressParser* parser, std::string_view address) {
+std::optional<std::string> trustedWebAddress(const AddressParser* parser,
+                                             std::string_view address) {
     const auto parts = partsOf(parser, address);
-    return parts && (parts->scheme == "http" || parts->scheme == "https") && !parts->host.empty() &&
-           !parts->credentials;
+    if (!parts || (parts->scheme != "http" && parts->scheme != "https") || parts->host.empty() ||
+        parts->credentials || !plainCharacters(parts->address)) {
+        return std::nullopt;
+    }
+    return parts->address;
+}
+
+bool isWebAddress(const AddressParser* parser, std::string_view address) {
+    return trustedWebAddress(parser, address).has_value();
 }
 
 bool isFileAddress(const AddressParser* parser, std::string_view address) {

@@ -183,16 +183,19 @@ int runWindow(const DesktopOptions& options) {
     SystemBrowser browser(addresses, std::cerr);
     WindowObserver observer;
     CurlNetwork network;
-    // Replies arrive on the network's thread; an event wakes the loop to hand them over.
-    network.setWakeUp([] {
+    // Replies arrive on the network's thread, decoded pictures on their own; an event
+    // wakes the loop to hand them over or draw them.
+    const auto wakeUp = [] {
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
-    });
+    };
+    network.setWakeUp(wakeUp);
     Stage stage(content, {audio.get(), &browser, store.get(), &observer, &network, &addresses},
                 options.seed.value_or(std::random_device{}()));
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
+    view.setWakeUp(wakeUp);
     DesktopApp app(window.get(), renderer.get(), stage, view);
     observer.app = &app;
     app.setBetweenEvents([&] { network.deliverReplies(stage, std::chrono::milliseconds(0)); });

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kEffectChannels = 32;
+constexpr std::uintmax_t kLargestSoundFile = std::uintmax_t{64} << 20;
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -133,6 +134,11 @@ bool MixerAudio::load(const SoundDecl& sound, const std::filesystem::path& folde
     for (const char* extension : {".ogg", ".wav"}) {
         const auto file = folder / (sound.asset + extension);
         if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (std::filesystem::file_size(file, ec) > kLargestSoundFile) {
+            warnings << file.string() << ": is larger than " << (kLargestSoundFile >> 20)
+                     << " MiB; using the sound's recipe\n";
+            continue;
+        }
         if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
         if (isMusic) {
             MusicHandle music(Mix_LoadMUS(file.c_str()));

@@ -1,8 +1,15 @@
 #include "platform/desktop/picture_cache.h"
 
-#include <SDL_image.h>
+#include "platform/desktop/picture_decoder.h"
+#include "runtime/bounded_file.h"
 
 namespace keyhole::desktop {
+
+namespace {
+
+constexpr std::size_t kLargestPictureFile = std::size_t{64} << 20;
+
+}  // namespace
 
 std::filesystem::path PictureCache::resolve(const std::filesystem::path& folder,
                                             std::string_view name) {
@@ -21,11 +28,13 @@ const SDL_Surface* PictureCache::get(std::string_view name) {
     if (it != pictures_.end()) return it->second.get();
     SurfaceHandle picture;
     const auto file = resolve(folder_, name);
-    std::error_code ec;
-    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
-        SurfaceHandle loaded(IMG_Load(file.c_str()));
-        if (loaded)
-            picture.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    const BoundedRead read =
+        file.empty() ? BoundedRead{} : readBoundedFile(file, kLargestPictureFile);
+    std::string problem = read.problem;
+    if (read.status == BoundedRead::Status::Read) picture = decodePicture(read.text, problem);
+    if (!problem.empty()) {
+        warnings_ << file.string() << ": cannot be drawn (" << problem
+                  << "); its object is drawn from its art instead\n";
     }
     return pictures_.emplace(key, std::move(picture)).first->second.get();
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,10 +14,12 @@ namespace keyhole::desktop {
 
 // Picture files of the asset package (assets/pictures/), loaded on first use as
 // ARGB8888. A name that leaves the folder or names no readable picture gives nothing,
-// and the generated art is drawn instead.
+// and the generated art is drawn instead; a file that is there but cannot be drawn is
+// reported on `warnings`, once, by its path.
 class PictureCache {
 public:
-    explicit PictureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    PictureCache(std::filesystem::path folder, std::ostream& warnings)
+        : folder_(std::move(folder)), warnings_(warnings) {}
 
     const SDL_Surface* get(std::string_view name);
     void clear() { pictures_.clear(); }
@@ -28,6 +31,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::ostream& warnings_;
     std::unordered_map<std::string, SurfaceHandle> pictures_;
 };
 

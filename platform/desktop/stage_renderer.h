@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "platform/desktop/draw_style.h"
 #include "platform/desktop/joined_picture.h"
 #include "platform/desktop/picture_cache.h"
+#include "platform/desktop/received_pictures.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
 #include "runtime/stage.h"
@@ -29,7 +31,8 @@ namespace keyhole::desktop {
 class StageRenderer {
 public:
     StageRenderer(SDL_Renderer* renderer, const FontFiles& fonts,
-                  const std::filesystem::path& assets, const DrawStyle& style = defaultDrawStyle());
+                  const std::filesystem::path& assets, const DrawStyle& style = defaultDrawStyle(),
+                  std::ostream& warnings = std::cerr);
 
     // Draws over the whole output; the caller presents.
     void draw(const Stage& stage);
@@ -39,6 +42,11 @@ public:
     Letterbox letterbox(const Content& content) const;
     // The renderer lost its textures: everything is made again when next needed.
     void dropTextures();
+    // Pictures the game received are decoded off this thread; `wakeUp` is called there
+    // when one is ready to be drawn.
+    void setWakeUp(std::function<void()> wakeUp) { received_.setWakeUp(std::move(wakeUp)); }
+    // Waits for the pictures still being decoded; true when there were any.
+    bool awaitPictures();
 
 private:
     struct Look {
@@ -59,6 +67,7 @@ private:
     const DrawStyle& style_;
     TextCache text_;
     PictureCache pictures_;
+    ReceivedPictures received_;
     JoinedPicture joined_;
     Painter painter_;
     Letterbox box_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/headless/headless_main.h"
@@ -65,6 +68,56 @@ TEST_F(HeadlessSettingsTest, ABrokenSettingsFileIsReportedAndTheGamePlaysWithThe
     EXPECT_NE(err_.find("broken.conf:2: expected 'key = value'"), std::string::npos) << err_;
     EXPECT_NE(err_.find("broken.conf: using the default settings"), std::string::npos) << err_;
     EXPECT_NE(out_.find("walkthroughs/01.html\n"), std::string::npos) << out_;
+}
+
+// A settings file that is not there when named, or is no small regular file, is named
+// with what it is; the game plays with the defaults and never waits on it.
+TEST_F(HeadlessSettingsTest, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsPlayed) {
+    const std::filesystem::path own = options_.dataDir / "settings.conf";
+    const struct Case {
+        const char* what;
+        std::function<std::filesystem::path()> make;  // the file, and whether it is named
+        bool named;
+        const char* problem;
+    } cases[] = {
+        {"named and missing", [&] { return dir_ / "nowhere.conf"; }, true, "does not exist"},
+        {"a folder",
+         [&] {
+             std::filesystem::create_directory(own);
+             return own;
+         },
+         false, "is a folder, not a file"},
+        {"a pipe",
+         [&] {
+             ::mkfifo(own.c_str(), 0644);
+             return own;
+         },
+         false, "is not a regular file"},
+        {"endless",
+         [&] {
+             std::filesystem::create_symlink("/dev/zero", own);
+             return own;
+         },
+         false, "is not a regular file"},
+        {"too large",
+         [&] {
+             write(own, std::string(1 << 20, '#'));
+             return own;
+         },
+         false, "is larger than 64 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(own);
+        const std::filesystem::path file = c.make();
+        options_.settings = c.named ? file : std::filesystem::path();
+        ASSERT_EQ(run(kWatchFirst), 0) << err_;
+        EXPECT_NE(err_.find(file.string() + ": " + c.problem), std::string::npos) << err_;
+        EXPECT_NE(err_.find(file.string() + ": using the default settings"), std::string::npos)
+            << err_;
+        EXPECT_NE(out_.find("walkthroughs/01.html\n"), std::string::npos) << out_;
+    }
+    std::filesystem::remove_all(own);
 }
 
 TEST_F(HeadlessSettingsTest, WithTheNetworkRepliesAreHandedOverAtWait) {
