@@ -187,31 +187,25 @@ void StageRenderer::drawBackdrop(const Content& content,
 }
 
 void StageRenderer::drawCaption(std::string_view caption) {
-    if (caption.empty()) return;
-    const TextSpec textSpec{.face = Face::Bold, .size = style_.captionSize, .shadow = true};
-    const double width = std::min(painter_.measure(caption, textSpec).x + 48, 820.0);
-    const Rect band{(box_.stageWidth - width) / 2, 14, width, style_.captionSize * 1.75};
-    key_ = "caption";
-    add(key_, caption);
-    const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
-        p.fill(p.roundRect(band, band.h / 2), style_.captionBand);
-        p.text(caption, {band.x + 18, band.y + 2, band.w - 36, band.h - 4}, textSpec,
-               style_.captionInk);
-    });
-    if (drawn) SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);
+    if (!caption.empty()) drawBand("caption", caption, style_.captionSize, 820, false);
 }
 
 void StageRenderer::drawNote(std::string_view note) {
-    if (box_.scale <= 0) return;
-    const TextSpec textSpec{.face = Face::Bold, .size = style_.captionSize * 0.7, .shadow = true};
-    const double width = std::min(painter_.measure(note, textSpec).x + 32, 520.0);
-    const double height = textSpec.size * 1.75;
-    const Rect band{box_.stageWidth - width - 16, 14, width, height};
-    key_ = "note";
-    add(key_, note);
+    if (box_.scale > 0) drawBand("note", note, style_.captionSize * 0.7, 520, true);
+}
+
+void StageRenderer::drawBand(std::string_view kind, std::string_view text, double size,
+                             double widest, bool right) {
+    const TextSpec textSpec{.face = Face::Bold, .size = size, .shadow = true};
+    const double inset = size * 18 / 26;
+    const double width = std::min(painter_.measure(text, textSpec).x + size * 48 / 26, widest);
+    const double x = right ? box_.stageWidth - width - 16 : (box_.stageWidth - width) / 2;
+    const Rect band{x, 14, width, size * 1.75};
+    key_ = kind;
+    add(key_, text);
     const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
         p.fill(p.roundRect(band, band.h / 2), style_.captionBand);
-        p.text(note, {band.x + 12, band.y + 2, band.w - 24, band.h - 4}, textSpec,
+        p.text(text, {band.x + inset, band.y + 2, band.w - 2 * inset, band.h - 4}, textSpec,
                style_.captionInk);
     });
     if (drawn) SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);

@@ -57,6 +57,9 @@ private:
 
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
     void drawCaption(std::string_view caption);
+    // A line of text on a rounded band at the top of the view, centred or at the right.
+    void drawBand(std::string_view kind, std::string_view text, double size, double widest,
+                  bool right);
     void drawObject(const Stage& stage, ObjectId id, const DrawContext& base);
     // The look under the key, painted by `paint` over the extent (stage units, turned
     // by `turn`) when it is not kept yet.

@@ -10,26 +10,15 @@
 #include <string>
 #include <thread>
 
+#include "support/processes.h"
+
 namespace keyhole {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Finished {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-Finished keyhole(const std::string& arguments) {
-    Finished run;
-    FILE* pipe = popen(("'" KEYHOLE_BINARY "' " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using test::Finished;
+using test::runKeyhole;
 
 class DataFolderLockTest : public ::testing::Test {
 protected:
@@ -69,23 +58,23 @@ TEST_F(DataFolderLockTest, ASecondCopyOnTheSameDataFolderSaysSoAndEnds) {
     ASSERT_TRUE(held) << "the first copy never took the folder";
 
     const std::string said = "the game is already running with the data directory " + data.string();
-    const Finished second = keyhole(headless(data));
+    const Finished second = runKeyhole(headless(data));
     EXPECT_EQ(second.status, 2);
     EXPECT_NE(second.output.find(said), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("frame 1"), std::string::npos) << second.output;
     const Finished picture =
-        keyhole("--script '" + (dir_ / "menu.khs").string() + "' --screenshot '" +
-                (dir_ / "menu.png").string() + "' --data-dir '" + data.string() + "'");
+        runKeyhole("--script '" + (dir_ / "menu.khs").string() + "' --screenshot '" +
+                   (dir_ / "menu.png").string() + "' --data-dir '" + data.string() + "'");
     EXPECT_EQ(picture.status, 2);
     EXPECT_NE(picture.output.find(said), std::string::npos) << picture.output;
     EXPECT_FALSE(fs::exists(dir_ / "menu.png"));
-    const Finished elsewhere = keyhole(headless(dir_ / "other"));
+    const Finished elsewhere = runKeyhole(headless(dir_ / "other"));
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.output;
 
     std::fputs("wait 3000\ntap soundfxoff_btn\n", first);
     const int raw = pclose(first);  // the end of its commands ends it
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-    const Finished after = keyhole(headless(data));
+    const Finished after = runKeyhole(headless(data));
     EXPECT_EQ(after.status, 0) << after.output;
     EXPECT_NE(after.output.find("volume 0\n"), std::string::npos) << after.output;  // saved
 }
