@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/desktop/desktop_main.h"
 #include "platform/file_store.h"
+#include "platform/front_ends/front_ends.h"
 #include "platform/headless/headless_main.h"
 #include "shell/game_content.h"
 
@@ -89,14 +89,19 @@ int main(int argc, char** argv) {
             return usageError("--headless takes no --script, --screenshot or --fullscreen");
         }
         headlessOptions.script = positional;
+        headlessOptions.openNetwork = keyhole::openNetwork;
+        headlessOptions.addressParser = keyhole::addressParser;
         return keyhole::runHeadless(headlessOptions, std::cin, std::cout, std::cerr);
     }
     if (!positional.empty()) return usageError("a SCRIPT is played with --headless or --script");
-    if (screenshot) {
-        if (options.script.empty() || options.screenshot.empty()) {
-            return usageError("--script and --screenshot go together");
-        }
-        return keyhole::desktop::runScreenshot(options);
+    if (screenshot && (options.script.empty() || options.screenshot.empty())) {
+        return usageError("--script and --screenshot go together");
     }
-    return keyhole::desktop::runWindow(options);
+    std::string problem;
+    const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
+    if (!window) {
+        std::cerr << "keyhole: cannot draw the game: " << problem << '\n';
+        return 2;
+    }
+    return screenshot ? window->runScreenshot(options) : window->runWindow(options);
 }

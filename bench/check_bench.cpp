@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "shell/game_content.h"
 #include "tools/check/game_state.h"
 #include "tools/check/play_support.h"
@@ -37,9 +40,12 @@ void BM_SolveLevel(benchmark::State& state) {
     std::size_t states = 0;
     for (auto _ : state) states = check::solveLevel(content(), *rooms[index]).states;
     state.counters["states"] = static_cast<double>(states);
+    state.counters["threads"] = std::max(1u, std::thread::hardware_concurrency());
     state.SetLabel("room " + std::string(rooms[index]->number));
 }
-BENCHMARK(BM_SolveLevel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// The search runs on every core: its cost is the wall time, not the CPU time of the
+// thread that waits for it.
+BENCHMARK(BM_SolveLevel)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace keyhole

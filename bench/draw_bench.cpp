@@ -17,69 +17,182 @@ namespace keyhole {
 namespace {
 
 std::shared_ptr<const Content> sheet() {
-    std::ifstream in(KEYHOLE_BENCH_SHEET);
-    std::stringstream text;
-    text << in.rdbuf();
-    AssetPackage package;
-    std::vector<std::string> errors;
-    parseAssetText(text.str(), "art_sheet.assets", package, errors);
-    const std::vector<const ContentModule*> modules = {&navigationModule(), &scriptOpsModule(),
-                                                       &resetsModule()};
-    return buildContent(package, modules).content;
+    static const auto built = [] {
+        std::ifstream in(KEYHOLE_BENCH_SHEET);
+        std::stringstream text;
+        text << in.rdbuf();
+        AssetPackage package;
+        std::vector<std::string> errors;
+        parseAssetText(text.str(), "art_sheet.assets", package, errors);
+        const std::vector<const ContentModule*> modules = {&navigationModule(), &scriptOpsModule(),
+                                                           &resetsModule()};
+        return buildContent(package, modules).content;
+    }();
+    return built;
 }
 
-// One frame drawn with the software renderer at 1280x720: `firstTime`, the first frame
-// a fresh renderer draws, when every look and text is painted and the fonts are opened;
-// else any later one, when the kept looks are only copied.
-void drawFrames(benchmark::State& state, const std::shared_ptr<const Content>& content, int frame,
-                bool firstTime = false) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    std::string problem;
-    const auto fonts = desktop::findFonts(desktop::defaultDrawStyle(), problem);
-    if (!content || !fonts || SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
-        state.SkipWithError("cannot draw off screen");
-        return;
-    }
-    {
-        desktop::SurfaceHandle target(
-            SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
-        desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
-        auto view =
-            std::make_unique<desktop::StageRenderer>(renderer.get(), *fonts, KEYHOLE_BENCH_ASSETS);
-        Stage stage(content, {}, 1);
-        stage.launch();
-        stage.advanceTime(3000);
-        if (frame) stage.goToFrame(frame);
-        state.counters["objects"] = static_cast<double>(stage.drawList().size());
-        view->draw(stage);
-        for (auto _ : state) {
-            if (firstTime) {
-                state.PauseTiming();
-                view = std::make_unique<desktop::StageRenderer>(renderer.get(), *fonts,
-                                                                KEYHOLE_BENCH_ASSETS);
-                state.ResumeTiming();
-            }
-            view->draw(stage);
-            SDL_RenderFlush(renderer.get());
+std::shared_ptr<const Content> game() {
+    static const auto loaded = loadGame(KEYHOLE_BENCH_ASSETS).content;
+    return loaded;
+}
+
+// The software renderer drawing into memory at one output size, as the window draws
+// without a graphics device.
+class Output {
+public:
+    Output(benchmark::State& state, int width, int height) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        std::string problem;
+        fonts_ = desktop::findFonts(desktop::defaultDrawStyle(), problem);
+        if (!fonts_ || SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+            state.SkipWithError("cannot draw off screen");
+            return;
         }
+        target_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+        renderer_.reset(SDL_CreateSoftwareRenderer(target_.get()));
+        state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
     }
-    TTF_Quit();
-    SDL_Quit();
+    ~Output() {
+        renderer_.reset();
+        target_.reset();
+        TTF_Quit();
+        SDL_Quit();
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    std::unique_ptr<desktop::StageRenderer> view() const {
+        return std::make_unique<desktop::StageRenderer>(renderer_.get(), *fonts_,
+                                                        KEYHOLE_BENCH_ASSETS);
+    }
+    void flush() const { SDL_RenderFlush(renderer_.get()); }
+
+private:
+    std::optional<desktop::FontFiles> fonts_;
+    desktop::SurfaceHandle target_;
+    desktop::RendererHandle renderer_;
+};
+
+Stage sheetOn(int frame) {
+    Stage stage(sheet(), {}, 1);
+    stage.launch();
+    stage.goToFrame(frame);
+    return stage;
 }
 
-void BM_DrawBusyView(benchmark::State& state) { drawFrames(state, sheet(), 2); }
-BENCHMARK(BM_DrawBusyView)->Unit(benchmark::kMicrosecond);
-
-void BM_DrawBusyViewFirstTime(benchmark::State& state) { drawFrames(state, sheet(), 2, true); }
-BENCHMARK(BM_DrawBusyViewFirstTime)->Unit(benchmark::kMillisecond);
-
-void BM_DrawRoomView(benchmark::State& state) { drawFrames(state, sheet(), 1); }
-BENCHMARK(BM_DrawRoomView)->Unit(benchmark::kMicrosecond);
-
-void BM_DrawMainMenu(benchmark::State& state) {
-    drawFrames(state, loadGame(KEYHOLE_BENCH_ASSETS).content, 0);
+void tap(Stage& stage, const char* name) {
+    const Rect r = stage.boundsOf(stage.find(name));
+    stage.tapAt(r.x + r.w / 2, r.y + r.h / 2);
 }
-BENCHMARK(BM_DrawMainMenu)->Unit(benchmark::kMicrosecond);
+
+// A busy view (the art sheet's puzzle pieces, 35 objects) while one pointer turns: each
+// frame is drawn, and what stands still comes from the kept layer.
+void BM_BusyFrame(benchmark::State& state) {
+    Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!output.ok()) return;
+    Stage stage = sheetOn(2);
+    const ObjectId pointer = stage.find("s99_ang2");
+    auto view = output.view();
+    for (int turn = 0; turn < 16; ++turn) {  // every look of the turning pointer, kept
+        stage.object(pointer).setRotation(stage.object(pointer).rotation + 45);
+        view->draw(stage);
+    }
+    for (auto _ : state) {
+        stage.object(pointer).setRotation(stage.object(pointer).rotation + 45);
+        if (!view->draw(stage)) state.SkipWithError("the turned pointer was not drawn");
+        output.flush();
+    }
+    state.counters["objects"] = static_cast<double>(stage.drawList().size());
+}
+BENCHMARK(BM_BusyFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2400, 1080})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same view drawn again whole, as after the window was exposed.
+void BM_RedrawnFrame(benchmark::State& state) {
+    Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!output.ok()) return;
+    Stage stage = sheetOn(2);
+    auto view = output.view();
+    view->draw(stage);
+    for (auto _ : state) {
+        view->invalidate();
+        view->draw(stage);
+        output.flush();
+    }
+}
+BENCHMARK(BM_RedrawnFrame)->Args({1280, 720})->Args({2400, 1080})->Unit(benchmark::kMicrosecond);
+
+// The first frame of a view never seen before, when every look and text is painted.
+void BM_FirstFrameOfANewView(benchmark::State& state) {
+    Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!output.ok()) return;
+    const Stage stage = sheetOn(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = output.view();
+        state.ResumeTiming();
+        view->draw(stage);
+        output.flush();
+    }
+}
+BENCHMARK(BM_FirstFrameOfANewView)
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+// The first frame of a view one tap away, painted ahead while the game was idle: the
+// options page after the main menu's options button.
+void BM_FirstFrameOfAPreparedView(benchmark::State& state) {
+    Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!output.ok()) return;
+    Stage menu(game(), {}, 1);
+    menu.launch();
+    menu.advanceTime(3000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = output.view();
+        Stage stage = menu;
+        view->draw(stage);
+        while (view->paintAhead(stage)) {
+        }
+        tap(stage, "options_btn");
+        state.ResumeTiming();
+        view->draw(stage);
+        output.flush();
+    }
+}
+BENCHMARK(BM_FirstFrameOfAPreparedView)
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+// The same view reached with nothing painted ahead, for comparison.
+void BM_FirstFrameOfAnUnpreparedView(benchmark::State& state) {
+    Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!output.ok()) return;
+    Stage menu(game(), {}, 1);
+    menu.launch();
+    menu.advanceTime(3000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = output.view();
+        Stage stage = menu;
+        view->draw(stage);
+        tap(stage, "options_btn");
+        state.ResumeTiming();
+        view->draw(stage);
+        output.flush();
+    }
+}
+BENCHMARK(BM_FirstFrameOfAnUnpreparedView)
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace keyhole

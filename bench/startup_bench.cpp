@@ -1,6 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench_report.h"
@@ -9,13 +14,14 @@ namespace keyhole {
 namespace {
 
 struct Probe {
-    double startUpMs = 0;
+    double startUpMs = 0;  // from starting the program to its first frame shown
+    double exitMs = 0;     // from starting it to its end
     double residentMb = 0;
     bool ok = false;
 };
 
-// Starts the program and reads its report: the time from starting it to its first frame
-// shown, and its resident memory when it reported.
+// Starts the program and reads its report: the time to its first frame and its resident
+// memory when it reported; and the time until it ended.
 Probe probe(const std::string& command) {
     Probe out;
     const long long started = bench::monotonicNs();
@@ -24,43 +30,128 @@ Probe probe(const std::string& command) {
     long long shown = 0;
     long resident = 0;
     out.ok = std::fscanf(pipe, "probe %lld %ld", &shown, &resident) == 2;
-    pclose(pipe);
+    const int status = pclose(pipe);
+    out.ok = out.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.exitMs = static_cast<double>(bench::monotonicNs() - started) / 1e6;
     out.startUpMs = static_cast<double>(shown - started) / 1e6;
     out.residentMb = static_cast<double>(resident) / 1024.0;
     return out;
 }
 
+// Where the window draws: the environment given to both programs.
+const char* environmentOf(int mode) {
+    switch (mode) {
+        case 0:
+            return "";  // the default renderer of the display
+        case 1:
+            return "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0";
+        default:
+            return "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "
+                   "SDL_FRAMEBUFFER_ACCELERATION=0";
+    }
+}
+
+const char* nameOf(int mode) {
+    switch (mode) {
+        case 0:
+            return "default renderer";
+        case 1:
+            return "software renderer";
+        default:
+            return "offscreen driver";
+    }
+}
+
 // Each figure of the game beside the same figure of a bare SDL2 window, both measured in
-// this run and in the same environment (video driver, display).
-void compare(benchmark::State& state, const char* gameMode, bool memory) {
-    double game = 0, bare = 0;
+// this run, one after the other, in the same environment.
+void compare(benchmark::State& state, const char* gameMode) {
+    const int mode = static_cast<int>(state.range(0));
+    const std::string env = std::string("env ") + environmentOf(mode) + " ";
+    Probe game, bare;
     int runs = 0;
     for (auto _ : state) {
-        const Probe g = probe(std::string("'" KEYHOLE_STARTUP_PROBE "' ") + gameMode);
-        const Probe b = probe("'" KEYHOLE_BARE_WINDOW "'");
+        const Probe g = probe(env + "'" KEYHOLE_STARTUP_PROBE "' " + gameMode);
+        const Probe b = probe(env + "'" KEYHOLE_BARE_WINDOW "'");
         if (!g.ok || !b.ok) {
             state.SkipWithError("a probe did not report (is there a display or SDL_VIDEODRIVER?)");
             return;
         }
-        game += memory ? g.residentMb : g.startUpMs;
-        bare += memory ? b.residentMb : b.startUpMs;
+        for (auto [sum, one] : {std::pair{&game, &g}, std::pair{&bare, &b}}) {
+            sum->startUpMs += one->startUpMs;
+            sum->exitMs += one->exitMs;
+            sum->residentMb += one->residentMb;
+        }
         ++runs;
-        state.SetIterationTime((g.startUpMs + b.startUpMs) / 1000);
+        state.SetIterationTime((g.exitMs + b.exitMs) / 1000);
     }
-    const char* unit = memory ? "_MB" : "_ms";
-    state.counters[std::string("game") + unit] = game / runs;
-    state.counters[std::string("bare") + unit] = bare / runs;
-    state.counters["ratio"] = game / bare;
+    state.SetLabel(nameOf(mode));
+    const bool menu = std::string(gameMode) == "menu";
+    auto put = [&](const char* name, double Probe::*field) {
+        state.counters[std::string("game_") + name] = game.*field / runs;
+        state.counters[std::string("bare_") + name] = bare.*field / runs;
+        state.counters[std::string("ratio_") + name] = game.*field / bare.*field;
+    };
+    if (menu) {
+        put("MB", &Probe::residentMb);
+    } else {
+        put("first_ms", &Probe::startUpMs);
+        put("exit_ms", &Probe::exitMs);
+    }
 }
 
-// Launch to the first drawn frame (the loading screen).
-void BM_StartUpToFirstFrame(benchmark::State& state) { compare(state, "first", false); }
-BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// Launch to the first drawn frame (the loading screen), and launch to the end of the
+// process just after it.
+void BM_StartUp(benchmark::State& state) { compare(state, "first"); }
+BENCHMARK(BM_StartUp)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 // Resident memory with the main menu shown (after the 3 s start-up delay, music playing),
 // against the bare window after its one frame.
-void BM_MemoryAtMainMenu(benchmark::State& state) { compare(state, "menu", true); }
-BENCHMARK(BM_MemoryAtMainMenu)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+void BM_MemoryAtMainMenu(benchmark::State& state) { compare(state, "menu"); }
+BENCHMARK(BM_MemoryAtMainMenu)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+double runMs(const std::string& command) {
+    const long long started = bench::monotonicNs();
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0
+               ? static_cast<double>(bench::monotonicNs() - started) / 1e6
+               : -1;
+}
+
+// A headless run through start-up to the main menu, launch to exit, beside a bare
+// process that only starts and ends.
+void BM_HeadlessRun(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "keyhole-headless-bench";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "boot.khs") << "wait 3000\nexpect frame 5\n";
+    const std::string game = "'" KEYHOLE_BINARY "' --headless --data-dir '" + dir.string() + "' '" +
+                             (dir / "boot.khs").string() + "'";
+    double gameMs = 0, bareMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const double g = runMs(game);
+        const double b = runMs("'" KEYHOLE_BARE_PROCESS "'");
+        if (g < 0 || b < 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        gameMs += g;
+        bareMs += b;
+        ++runs;
+        state.SetIterationTime((g + b) / 1000);
+    }
+    state.counters["game_exit_ms"] = gameMs / runs;
+    state.counters["bare_exit_ms"] = bareMs / runs;
+    state.counters["ratio_exit_ms"] = gameMs / bareMs;
+}
+BENCHMARK(BM_HeadlessRun)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace keyhole

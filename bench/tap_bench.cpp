@@ -24,20 +24,26 @@ void BM_StartUpToMainMenu(benchmark::State& state) {
 BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMicrosecond);
 
 // One tap end to end: dispatch by position, the action, the move and the new frame's
-// scene script. The main menu's play button moves to the level select and its back
-// button moves back, so each iteration is two taps that each move the stage.
+// scene script. Each iteration is two real taps that each move the stage: the main
+// menu's options button to the options page, and that page's menu button back.
 void BM_TapThatMovesTheStage(benchmark::State& state) {
     Stage stage(content(), {}, 1);
     stage.launch();
     stage.advanceTime(3000);
-    const int menu = stage.frame();
-    const Rect play = stage.boundsOf(stage.find("play_btn"));
-    for (auto _ : state) {
-        stage.tapAt(play.x + play.w / 2, play.y + play.h / 2);
-        state.PauseTiming();
-        stage.goToFrame(menu);
-        state.ResumeTiming();
+    const Rect options = stage.boundsOf(stage.find("options_btn"));
+    stage.tapAt(options.x + options.w / 2, options.y + options.h / 2);
+    const Rect back = stage.boundsOf(stage.find("backmm_btn"));
+    stage.tapAt(back.x + back.w / 2, back.y + back.h / 2);
+    if (stage.frameLabel() != "mm") {
+        state.SkipWithError("the options page's menu button does not lead back to the menu");
+        return;
     }
+    for (auto _ : state) {
+        stage.tapAt(options.x + options.w / 2, options.y + options.h / 2);
+        stage.tapAt(back.x + back.w / 2, back.y + back.h / 2);
+    }
+    state.counters["standing"] = static_cast<double>(stage.drawList().size());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2);
 }
 BENCHMARK(BM_TapThatMovesTheStage)->Unit(benchmark::kNanosecond);
 

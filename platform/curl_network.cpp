@@ -14,7 +14,6 @@
 
 #include "platform/picture_header.h"
 #include "platform/promotion_feed.h"
-#include "runtime/stage.h"
 
 namespace keyhole {
 
@@ -315,15 +314,11 @@ std::vector<NetworkReply> CurlNetwork::takeReplies() {
     return out;
 }
 
-void CurlNetwork::deliverReplies(Stage& stage, std::chrono::milliseconds patience) {
-    const auto until = Clock::now() + patience;
-    for (;;) {
-        for (const NetworkReply& reply : takeReplies()) stage.deliver(reply);
-        std::unique_lock lock(worker_->mutex);
-        const bool woken = worker_->changed.wait_until(
-            lock, until, [&] { return !worker_->replies.empty() || worker_->inFlight == 0; });
-        if (!woken || worker_->replies.empty()) return;
-    }
+bool CurlNetwork::awaitReply(Clock::time_point until) {
+    std::unique_lock lock(worker_->mutex);
+    worker_->changed.wait_until(
+        lock, until, [&] { return !worker_->replies.empty() || worker_->inFlight == 0; });
+    return !worker_->replies.empty();
 }
 
 }  // namespace keyhole

@@ -6,18 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/platform.h"
+#include "platform/queued_network.h"
 
 namespace keyhole {
-
-class Stage;
 
 // The network through libcurl on a worker thread of its own. Requests return at once;
 // the replies wait in a queue until the game's thread takes them. Everything fetched is
 // outside input: only http and https are spoken, and a feed or picture that is too big
 // (in bytes, or in the pixels it declares), too slow, malformed or an error page comes
 // back as a failed reply.
-class CurlNetwork : public Network {
+class CurlNetwork : public QueuedNetwork {
 public:
     struct Limits {
         std::size_t feedBytes = std::size_t{1} << 20;
@@ -40,13 +38,9 @@ public:
     void fetchPicture(int request, std::string_view url) override;
     void cancel(int request) override;
 
-    // Called on the worker thread each time a reply is ready, to wake an event loop.
-    void setWakeUp(std::function<void()> wakeUp);
-
-    std::vector<NetworkReply> takeReplies();
-    // Hands every reply that has come to the stage; then, for up to `patience`, goes on
-    // handing over replies as they come while any transfer is still running.
-    void deliverReplies(Stage& stage, std::chrono::milliseconds patience);
+    void setWakeUp(std::function<void()> wakeUp) override;
+    std::vector<NetworkReply> takeReplies() override;
+    bool awaitReply(std::chrono::steady_clock::time_point until) override;
 
 private:
     struct Worker;

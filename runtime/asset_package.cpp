@@ -14,10 +14,10 @@ namespace {
 
 // Attributes the front ends read; any other unknown attribute is a mistake in the file.
 const std::set<std::string, std::less<>> kArtKeys = {
-    "caption", "art",        "picture", "colour", "fill",   "shape",  "glyph",  "label",
-    "palette", "background", "align",   "size",   "clue",   "note",   "ink",    "font",
-    "border",  "icon",       "pattern", "recipe", "pitch",  "length", "volume", "wave",
-    "notes",   "tempo",      "decay",   "noise",  "repeat", "piece",  "image",  "points",
+    "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph", "label",  "palette",
+    "background", "align",  "size",    "clue",   "note",   "ink",   "font",  "border", "icon",
+    "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes", "tempo",  "decay",
+    "noise",      "repeat", "piece",   "image",  "points", "hint",
 };
 
 using namespace asset_limits;
@@ -273,6 +273,16 @@ void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& pa
                 *field->second.first = number;
             }
         }
+    } else if (keyword == "item") {
+        if (words.size() != 1) {
+            record.fail("item needs an icon's name, then its caption and look");
+            return;
+        }
+        AssetItem item{words[0], record.attributes(), record.place()};
+        for (const auto& [key, value] : item.art) {
+            if (!kArtKeys.count(key)) record.fail("item: unknown attribute '" + key + "'");
+        }
+        package.items.push_back(std::move(item));
     } else if (keyword == "sound") {
         if (words.size() != 1) {
             record.fail("sound needs a name, then its recipe");

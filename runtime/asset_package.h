@@ -20,7 +20,12 @@ namespace keyhole {
 //   object examine_mc clip on=1-622 at=0,0,1280,600 frames=95 visible=false layer=50
 //   object close1_btn button in=examine_mc on=2-95 at=1180,20,80,80
 //   clip-label examine_mc 2 hint_01
+//   item s01_ring caption="Gold ring" picture=shared/ring.svg
 //   sound Getitem recipe=chime pitch=880
+//
+// An `item` record gives an item icon its player-facing name (its caption, shown on
+// its bag tile and as the title of its close-up) and its look.
+
 // How much a package may ask for: far above what the game uses, so that a mistyped or
 // hostile value is refused, with its file and line, before it is used as a count or a
 // size.
@@ -60,6 +65,12 @@ struct AssetFrameArt {
     SourcePlace place;
 };
 
+struct AssetItem {
+    std::string icon;  // "s01_ring"
+    std::map<std::string, std::string> art;
+    SourcePlace place;
+};
+
 struct AssetSound {
     std::string name;
     std::map<std::string, std::string> recipe;
@@ -75,6 +86,7 @@ struct AssetPackage {
     std::vector<AssetLabel> labels;
     std::vector<AssetFrameArt> frameArt;
     std::vector<AssetObject> objects;
+    std::vector<AssetItem> items;
     std::vector<AssetSound> sounds;
 };
 

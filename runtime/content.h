@@ -148,6 +148,8 @@ public:
     Script iconBindings;  // each icon bound on tap to its inventory action with its slot
     std::vector<SoundDecl> sounds;
     std::vector<std::string> moduleNames;
+    // Item records of the asset package that name no item icon ("file:line: item NAME").
+    std::vector<std::string> strayItems;
 
     const Timeline& stage() const { return timelines[0]; }
     std::optional<std::int32_t> findAction(std::string_view name) const;

@@ -23,6 +23,7 @@ public:
         declareVariables();
         placeObjects();
         placeIcons();
+        describeItems();
         placeLabels();
         placeFrameArt();
         collectActions();
@@ -190,7 +191,7 @@ private:
                                under.rect.h - 16};
                 placed.layer = under.layer + 1;
                 placed.visible = false;
-                placed.art = {{"art", "icon"}, {"caption", std::string(icon.name.substr(4))}};
+                placed.art = {{"art", "icon"}};
                 placed.place = {"module " + module->name, 0};
                 const auto id = static_cast<ObjectId>(content_->placements.size());
                 for (int f = 1; f <= frames; ++f)
@@ -198,6 +199,24 @@ private:
                 namesOnTimeline_[{0, placed.name}].push_back(id);
                 content_->placements.push_back(std::move(placed));
             }
+        }
+    }
+
+    // An item record gives an icon its name and look, over what the icon has. Every copy
+    // drawn as the icon shows the same (the tutorial has its own). A record naming no
+    // icon is kept for the checker: stand-in rooms in tests leave the real rooms' out.
+    void describeItems() {
+        for (const AssetItem& item : package_.items) {
+            bool found = false;
+            for (Placement& placed : content_->placements) {
+                auto art = placed.art.find("art");
+                if (placed.name != item.icon || art == placed.art.end() || art->second != "icon")
+                    continue;
+                found = true;
+                for (const auto& [key, value] : item.art) placed.art[key] = value;
+            }
+            if (!found)
+                content_->strayItems.push_back(item.place.describe() + ": item " + item.icon);
         }
     }
 

@@ -130,7 +130,7 @@ SettingsLoad parseSettings(std::string_view text, const std::string& fileName,
 namespace {
 
 // A file that was named must be there; the data folder's own may be absent.
-SettingsLoad readSettings(const std::filesystem::path& file, const AddressParser& addresses,
+SettingsLoad readSettings(const std::filesystem::path& file, const AddressParserSource& addresses,
                           bool named) {
     const BoundedRead read = readBoundedFile(file, kLargestSettingsFile);
     switch (read.status) {
@@ -142,13 +142,16 @@ SettingsLoad readSettings(const std::filesystem::path& file, const AddressParser
         case BoundedRead::Status::Read:
             break;
     }
-    return parseSettings(read.text, file.string(), addresses);
+    const AddressParser* parser = addresses ? addresses() : nullptr;
+    if (!parser) return {defaultSettings(), {file.string() + ": its addresses cannot be checked"}};
+    return parseSettings(read.text, file.string(), *parser);
 }
 
 }  // namespace
 
 SettingsLoad loadSettings(const std::filesystem::path& file, const AddressParser& addresses) {
-    return readSettings(file, addresses, false);
+    return readSettings(
+        file, [&] { return &addresses; }, false);
 }
 
 std::vector<std::string> settingVariables() {
@@ -186,7 +189,7 @@ std::string folderAddress(const std::filesystem::path& folder) {
 }
 
 Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
-                          const AddressParser& addresses, std::ostream& err) {
+                          const AddressParserSource& addresses, std::ostream& err) {
     const std::filesystem::path chosen = file.empty() ? dataDir / "settings.conf" : file;
     SettingsLoad load = readSettings(chosen, addresses, !file.empty());
     for (const std::string& error : load.errors) err << error << '\n';

@@ -108,21 +108,6 @@ void drawShape(DrawContext& ctx, const ObjectLook& look, const Rect& r, Colour f
     p.stroke(path, ctx.style.lineWidth, line);
 }
 
-// A short label on a dark band at the bottom of the area (or in its middle when the
-// area is too low for both).
-void labelIn(DrawContext& ctx, const Rect& r, std::string_view text) {
-    if (text.empty()) return;
-    const DrawStyle& s = ctx.style;
-    TextSpec textSpec{.face = Face::Bold, .size = s.labelSize};
-    const Point size = ctx.painter.measure(text, textSpec);
-    const double h = std::min(s.labelSize * 1.5, r.h);
-    const double w = std::clamp(size.x + s.labelSize, h, std::max(r.w - 6, h));
-    const double y = r.h >= h * 2.4 ? r.y + r.h - h - 4 : r.y + (r.h - h) / 2;
-    const Rect band{r.x + (r.w - w) / 2, y, w, h};
-    ctx.painter.fill(ctx.painter.roundRect(band, h / 2), s.labelBand);
-    ctx.painter.text(text, inset(band, 3), textSpec, s.labelInk);
-}
-
 // ---- The styles --------------------------------------------------------------------
 
 void drawButton(DrawContext& ctx, const ObjectLook& look) {
@@ -143,7 +128,6 @@ void drawHotspot(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     const auto colour = parseColour(look.attr("colour"));
     drawShape(ctx, look, look.bounds, colour ? faded(*colour, 0.4) : s.hotspotFill, s.hotspotLine);
-    labelIn(ctx, look.bounds, look.words());
 }
 
 void drawPicture(DrawContext& ctx, const ObjectLook& look) {
@@ -189,23 +173,30 @@ void drawNote(DrawContext& ctx, const ObjectLook& look) {
     const double captionH = caption.empty() ? 0 : std::min(s.labelSize * 1.5, r.h / 4);
     p.text(caption, {r.x + 6, r.y + 4, r.w - 12 - fold, captionH}, {.size = s.labelSize},
            faded(ink, 0.75));
+    // Clues are big; a card of instructions gives its own reading size.
+    const double size = std::max(1.0, static_cast<double>(number(look.attr("size"), 0)));
     p.text(clue, inset({r.x, r.y + captionH, r.w, r.h - captionH}, 8),
-           {.face = Face::Bold, .size = s.clueSize, .wrap = true}, ink);
+           {.face = Face::Bold,
+            .size = look.attr("size").empty() ? s.clueSize : size,
+            .wrap = true,
+            .align = look.attr("size").empty() ? Align::Centre : Align::Left},
+           ink);
 }
 
+// One look wherever it is: a round-cornered plate, a back arrow over the word.
 void drawBack(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
     const Rect& r = look.bounds;
-    p.fill(p.roundRect(r, r.h / 2), look.colour("colour", s.backFill));
+    shadowUnder(ctx, r, s.cornerRadius);
+    p.fill(p.roundRect(r, s.cornerRadius), look.colour("colour", s.backFill));
+    p.stroke(p.roundRect(inset(r, 1.5), s.cornerRadius - 1.5), 2, s.backEdge);
     const Colour ink = look.colour("ink", s.backInk);
     const std::string_view caption = look.words().empty() ? "Back" : look.words();
-    const double a = r.h * 0.55;
-    const TextSpec textSpec{.face = Face::Bold, .size = std::min(s.labelSize * 1.3, r.h * 0.5)};
-    const double textW = std::min(p.measure(caption, textSpec).x, r.w - a - r.h * 0.6);
-    const double left = r.x + (r.w - a - 8 - textW) / 2;
-    p.fill(p.arrow({left, r.y + (r.h - a) / 2, a, a}, Direction::Down), ink);
-    p.text(caption, {left + a + 8, r.y, textW, r.h}, textSpec, ink);
+    const double a = r.h * 0.42;
+    p.fill(p.arrow({r.x + (r.w - a) / 2, r.y + r.h * 0.1, a, a}, Direction::Down), ink);
+    p.text(caption, {r.x + 4, r.y + r.h * 0.58, r.w - 8, r.h * 0.36},
+           {.face = Face::Bold, .size = s.backTextSize}, ink);
 }
 
 void drawClose(DrawContext& ctx, const ObjectLook& look) {
@@ -222,18 +213,9 @@ void drawClose(DrawContext& ctx, const ObjectLook& look) {
     p.fill(bar({c.x - k, c.y + k}, {c.x + k, c.y - k}, w), ink);
 }
 
-// Close-up labels are item + "_" + room: the title names the item.
-std::string panelTitle(const ObjectLook& look) {
-    std::string title(look.words());
-    std::string_view label = look.ownFrameLabel;
-    if (const auto cut = label.rfind('_'); cut != std::string_view::npos)
-        label = label.substr(0, cut);
-    if (!label.empty()) {
-        std::string item(label);
-        std::replace(item.begin(), item.end(), '_', ' ');
-        title = title.empty() ? item : title + ": " + item;
-    }
-    return title;
+// A close-up is titled with the name of the item it shows, else the panel's caption.
+std::string_view panelTitle(const ObjectLook& look) {
+    return look.title.empty() ? look.words() : look.title;
 }
 
 void drawPanel(DrawContext& ctx, const ObjectLook& look) {
@@ -250,24 +232,28 @@ void drawPanel(DrawContext& ctx, const ObjectLook& look) {
            look.colour("ink", s.panelInk));
 }
 
+// A tile in the bag: the item's picture, or its initial without one. Its name shows over
+// the bag while it is selected.
 void drawIcon(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
     const Rect& r = look.bounds;
-    std::string name(look.words());
-    std::replace(name.begin(), name.end(), '_', ' ');
-    const Colour tile = look.colour("colour", colourForName(name));
-    const Colour ink = look.colour("ink", s.iconInk);
+    const std::string_view name = look.words();
+    const Rect within = inset(r, 4);
+    const double scale = p.letterbox().scale;
+    const SDL_Surface* picture =
+        ctx.pictures.get(look.attr("picture"), static_cast<int>(std::lround(within.w * scale)),
+                         static_cast<int>(std::lround(within.h * scale)));
+    const Colour tile = look.colour("colour", picture ? s.iconTile : colourForName(name));
     p.fill(p.roundRect(r, 10), tile);
-    p.fill(p.roundRect({r.x, r.y + r.h * 0.66, r.w, r.h * 0.34}, 10), darker(tile, 0.35));
     p.stroke(p.roundRect(inset(r, 1), 9), 2, lighter(tile, 0.4));
-    std::string initial = name.empty() ? std::string("?") : name.substr(0, 1);
-    if (initial[0] >= 'a' && initial[0] <= 'z')
-        initial[0] = static_cast<char>(initial[0] - 'a' + 'A');
-    p.text(initial, {r.x, r.y + 2, r.w, r.h * 0.64},
-           {.face = Face::Bold, .size = r.h * 0.48, .shadow = true}, ink);
-    p.text(name, {r.x + 4, r.y + r.h * 0.66, r.w - 8, r.h * 0.34},
-           {.face = Face::Bold, .size = s.labelSize * 0.95}, ink);
+    if (picture) {
+        p.image(picture, nullptr, within);
+        return;
+    }
+    const std::string initial(name.empty() ? "?" : name.substr(0, 1));
+    p.text(initial, within, {.face = Face::Bold, .size = r.h * 0.5, .shadow = true},
+           look.colour("ink", s.iconInk));
 }
 
 void drawSlot(DrawContext& ctx, const ObjectLook& look) {
@@ -405,13 +391,14 @@ void drawJigsaw(DrawContext& ctx, const ObjectLook& look) {
     const int piece = std::clamp(number(look.attr("piece"), 1), 1, pieces);
     const auto [columns, rows] = jigsawGrid(pieces);
     const int column = (piece - 1) % columns, row = (piece - 1) / columns;
-    const SDL_Surface* picture = ctx.pictures.get(look.attr("picture"));
+    const int pixels = std::max(4, static_cast<int>(std::lround(r.w * p.letterbox().scale)));
+    const SDL_Surface* picture =
+        ctx.pictures.get(look.attr("picture"), pixels * columns, pixels * rows);
     int pieceW = 0, pieceH = 0;
     if (picture) {
         pieceW = picture->w / columns;
         pieceH = picture->h / rows;
     } else {
-        const int pixels = std::max(4, static_cast<int>(std::lround(r.w * p.letterbox().scale)));
         picture = ctx.joined.get(p.texts(), s, columns, rows, look.colour("colour", s.jigsawHouse),
                                  pixels);
         pieceW = pieceH = pixels;
@@ -535,7 +522,7 @@ constexpr ArtStyle kStyles[] = {
     {"back", drawBack},
     {"close", drawClose},
     {"panel", drawPanel},
-    {"icon", drawIcon},
+    {.name = "icon", .draw = drawIcon, .drawsOwnPicture = true},
     {"slot", drawSlot},
     {"text", drawTextField},
     {"wheel", drawWheel},
@@ -543,7 +530,7 @@ constexpr ArtStyle kStyles[] = {
     {.name = "dimmer", .draw = drawDimmer, .opacityIsLight = true},
     {"pointer", drawPointer},
     {.name = "knob", .draw = drawKnob, .extent = knobExtent},
-    {.name = "jigsaw", .draw = drawJigsaw, .cutsPicture = true},
+    {.name = "jigsaw", .draw = drawJigsaw, .drawsOwnPicture = true},
     {.name = "sequence", .draw = drawSequence, .opacityIsLight = true},
     {"lock", drawLock},
     {"switch", nullptr},

@@ -17,10 +17,10 @@ namespace keyhole::desktop {
 struct ObjectLook {
     const Placement* placement = nullptr;
     const ObjectState* state = nullptr;
-    Rect bounds;       // where it stands now: vertical position and width applied
-    Rect parent;       // its clip's bounds, or the whole stage
-    double light = 1;  // its own opacity, for styles that show opacity as light
-    std::string_view ownFrameLabel;
+    Rect bounds;             // where it stands now: vertical position and width applied
+    Rect parent;             // its clip's bounds, or the whole stage
+    double light = 1;        // its own opacity, for styles that show opacity as light
+    std::string_view title;  // a close-up's: the name of the item it shows
 
     std::string_view attr(std::string_view key) const;
     Colour colour(std::string_view key, Colour fallback) const;
@@ -43,11 +43,11 @@ using ArtExtent = Rect (*)(const ObjectLook&);
 // The art styles of the asset package's `art=` attribute, each with how it is drawn.
 struct ArtStyle {
     std::string_view name;
-    DrawArt draw;                 // null for clips that only hold other objects
-    bool opacityIsLight = false;  // lamps and sequence buttons light up rather than fade
-    bool cutsPicture = false;     // shows a part of its picture rather than all of it
-    bool revealsByWidth = false;  // a mask: its width uncovers the part of it shown
-    ArtExtent extent = nullptr;   // where it draws, when that reaches beyond a margin
+    DrawArt draw;                  // null for clips that only hold other objects
+    bool opacityIsLight = false;   // lamps and sequence buttons light up rather than fade
+    bool drawsOwnPicture = false;  // places its picture itself (a part of it, or in a frame)
+    bool revealsByWidth = false;   // a mask: its width uncovers the part of it shown
+    ArtExtent extent = nullptr;    // where it draws, when that reaches beyond a margin
 
     // Everything the style may draw on, in stage units.
     Rect extentOf(const ObjectLook& look) const;

@@ -80,6 +80,12 @@ Canvas::Canvas(int width, int height)
       height_(std::max(height, 1)),
       pixels_(static_cast<std::size_t>(width_) * height_, 0) {}
 
+void Canvas::reset(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+}
+
 void Canvas::blend(std::uint32_t& dst, std::uint32_t r, std::uint32_t g, std::uint32_t b,
                    std::uint32_t a) const {
     // Premultiplied "over": what lies beneath shows through by what is left.

@@ -23,6 +23,9 @@ class Canvas {
 public:
     Canvas(int width, int height);
 
+    // Clears the canvas to a new size, keeping its storage: one canvas serves every look.
+    void reset(int width, int height);
+
     int width() const { return width_; }
     int height() const { return height_; }
 

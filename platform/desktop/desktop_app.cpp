@@ -96,6 +96,11 @@ bool DesktopApp::handle(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    view_.invalidate();
+                    dirty_ = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     break;
@@ -115,7 +120,6 @@ bool DesktopApp::handle(const SDL_Event& event) {
                     break;
             }
             updateActive();
-            dirty_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
@@ -128,9 +132,11 @@ bool DesktopApp::handle(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             view_.dropTextures();
+            view_.invalidate();
             dirty_ = true;
             break;
         default:
+            if (event.type == wakeUp_ + 1) dirty_ = true;  // a picture was decoded
             break;
     }
     return true;
@@ -140,6 +146,7 @@ void DesktopApp::updateActive() {
     const bool active = focused_ && !minimized_ && !background_;
     if (active == active_) return;
     active_ = active;
+    dirty_ = true;
     if (active) {
         stage_.focusGained();
     } else {
@@ -163,27 +170,47 @@ void DesktopApp::toggleFullscreen() {
     dirty_ = true;
 }
 
+namespace {
+
+std::function<void()> pushing(Uint32 type) {
+    return [type] {
+        SDL_Event wake{};
+        wake.type = type;
+        SDL_PushEvent(&wake);
+    };
+}
+
+}  // namespace
+
+std::function<void()> DesktopApp::wakeUp() const { return pushing(wakeUp_); }
+std::function<void()> DesktopApp::pictureWakeUp() const { return pushing(wakeUp_ + 1); }
+
 void DesktopApp::showNote(std::string note) {
-    note_ = std::move(note);
+    view_.setNote(std::move(note));
+    noteShown_ = true;
     noteUntil_ = SDL_GetTicks() + kNoteMs;
+    dirty_ = true;
+}
+
+void DesktopApp::endNote(std::uint32_t ticks) {
+    if (!noteShown_ || static_cast<std::int32_t>(noteUntil_ - ticks) > 0) return;
+    view_.setNote({});
+    noteShown_ = false;
     dirty_ = true;
 }
 
 int DesktopApp::msUntilWake(std::uint32_t ticks) const {
     const int timer = msUntilNextTimer(ticks);
-    if (note_.empty()) return timer;
+    if (!noteShown_) return timer;
     const int note = std::max(static_cast<std::int32_t>(noteUntil_ - ticks), 0);
     return timer < 0 ? note : std::min(timer, note);
 }
 
-void DesktopApp::draw() {
-    view_.draw(stage_);
-    if (!note_.empty() && static_cast<std::int32_t>(noteUntil_ - SDL_GetTicks()) <= 0) {
-        note_.clear();
-    }
-    if (!note_.empty()) view_.drawNote(note_);
-    SDL_RenderPresent(renderer_);
+bool DesktopApp::draw() {
     dirty_ = false;
+    if (!view_.draw(stage_)) return false;
+    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
@@ -191,25 +218,22 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
     if (afterFrame && !afterFrame(stage_)) return;
     for (;;) {
         SDL_Event event;
-        const int wait = msUntilWake(SDL_GetTicks());
+        // While views one tap away are still to be painted, the loop only looks for
+        // events, and paints one of them when there is none.
+        const bool ahead = view_.viewsAhead();
+        const int wait = ahead ? 0 : msUntilWake(SDL_GetTicks());
         if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) {
             if (!handle(event)) return;
             while (SDL_PollEvent(&event)) {
                 if (!handle(event)) return;
             }
+        } else if (ahead) {
+            view_.paintAhead(stage_);
         }
-        if (betweenEvents_) {
-            betweenEvents_();
-            dirty_ = true;
-        }
+        if (betweenEvents_ && betweenEvents_()) dirty_ = true;
         advanceTo(SDL_GetTicks());
-        if (!note_.empty() && static_cast<std::int32_t>(noteUntil_ - SDL_GetTicks()) <= 0) {
-            dirty_ = true;
-        }
-        if (dirty_) {
-            draw();
-            if (afterFrame && !afterFrame(stage_)) return;
-        }
+        endNote(SDL_GetTicks());
+        if (dirty_ && draw() && afterFrame && !afterFrame(stage_)) return;
     }
 }
 

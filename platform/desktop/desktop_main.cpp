@@ -20,6 +20,7 @@
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/stage_renderer.h"
 #include "platform/desktop/system_browser.h"
+#include "platform/desktop/window_renderer.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
@@ -167,38 +168,36 @@ int runWindow(const DesktopOptions& options) {
     WindowHandle window(SDL_CreateWindow("Keyhole", place.x, place.y, place.w, place.h, flags));
     if (!window) return noDisplay(SDL_GetError());
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
-    RendererHandle renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    WindowRenderer opened = openWindowRenderer(window.get());
+    RendererHandle renderer = std::move(opened.renderer);
     if (!renderer) {
         std::cerr << "keyhole: cannot draw in the window: " << SDL_GetError() << '\n';
         return 2;
     }
+    if (const char* debug = std::getenv("KEYHOLE_DEBUG"); debug && *debug) {
+        std::cerr << "keyhole: drawing with the " << opened.description << " renderer\n";
+    }
 
     auto store = openStore(options.dataDir);
     const CurlAddressParser addresses;
-    const Settings settings =
-        startingSettings(options.settings, options.dataDir, addresses, std::cerr);
+    const Settings settings = startingSettings(
+        options.settings, options.dataDir, [&] { return &addresses; }, std::cerr);
     auto audio = MixerAudio::open(*content, options.assets, std::cerr);
     SystemBrowser browser(addresses, std::cerr);
     WindowObserver observer;
     CurlNetwork network;
-    // Replies arrive on the network's thread, decoded pictures on their own; an event
-    // wakes the loop to hand them over or draw them.
-    const auto wakeUp = [] {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    };
-    network.setWakeUp(wakeUp);
     Stage stage(content, {audio.get(), &browser, store.get(), &observer, &network, &addresses},
                 options.seed.value_or(std::random_device{}()));
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
-    view.setWakeUp(wakeUp);
     DesktopApp app(window.get(), renderer.get(), stage, view);
+    // Replies arrive on the network's thread and pictures are decoded on their own; an
+    // event wakes the loop for each.
+    network.setWakeUp(app.wakeUp());
+    view.setWakeUp(app.pictureWakeUp());
     observer.app = &app;
-    app.setBetweenEvents([&] { network.deliverReplies(stage, std::chrono::milliseconds(0)); });
+    app.setBetweenEvents(
+        [&] { return deliverReplies(network, stage, std::chrono::milliseconds(0)); });
     stage.launch();
     app.startClock(SDL_GetTicks());
     app.run(options.afterFrame);
@@ -227,8 +226,8 @@ int runScreenshot(const DesktopOptions& options) {
 
     auto store = openStore(options.dataDir);
     const CurlAddressParser addresses;
-    const Settings settings =
-        startingSettings(options.settings, options.dataDir, addresses, std::cerr);
+    const Settings settings = startingSettings(
+        options.settings, options.dataDir, [&] { return &addresses; }, std::cerr);
     EventPrinter printer(std::cout);
     Stage stage(content, {&printer, &printer, store.get(), &printer, nullptr, &addresses},
                 options.seed.value_or(0));

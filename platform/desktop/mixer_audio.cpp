@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kEffectChannels = 32;
+// A play this much older than the moment the volume comes back was made unheard.
+constexpr Uint32 kUnheardMs = 100;
 constexpr std::uintmax_t kLargestSoundFile = std::uintmax_t{64} << 20;
 
 bool openDevice() {
@@ -20,6 +22,14 @@ bool openDevice() {
     // result over the speakers. No format changes are allowed, so synthesized sounds
     // are played as they are made.
     return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) == 0;
+}
+
+// The mixer does not say which of SDL's devices it opened; it is the one open device.
+SDL_AudioDeviceID openedDevice() {
+    for (SDL_AudioDeviceID id = 1; id < 32; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    }
+    return 0;
 }
 
 // Without a sound card or a sound server, trying them only fills the terminal with the
@@ -80,43 +90,32 @@ std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int 
 std::unique_ptr<MixerAudio> MixerAudio::open(const Content& content,
                                              const std::filesystem::path& assets,
                                              std::ostream& warnings) {
-    std::unique_ptr<MixerAudio> audio(new MixerAudio);
+    std::unique_ptr<MixerAudio> audio(new MixerAudio(assets / "sounds", warnings));
     const bool mayWork = soundMayWork();
-    if (!mayWork || !openDevice()) {
-        // Play through the silent driver, so that the game runs the same either way.
-        const std::string why = mayWork ? SDL_GetError() : "none found";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (!openDevice()) {
-            warnings << "keyhole: no sound device (" << why << "), and no silent one either\n";
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return nullptr;
+    if (mayWork && openDevice()) {
+        audio->device_ = openedDevice();
+        if (audio->device_ == 0) {
+            warnings << "keyhole: the sound device cannot be found again; playing silently\n";
+            Mix_CloseAudio();
         }
-        audio->silent_ = true;
-        warnings << "keyhole: no sound device (" << why << "); playing silently\n";
+    } else {
+        warnings << "keyhole: no sound device (" << (mayWork ? SDL_GetError() : "none found")
+                 << "); playing silently\n";
     }
-    Mix_AllocateChannels(kEffectChannels);
-    const auto folder = assets / "sounds";
-    std::vector<Made> toMake;
-    std::vector<const std::map<std::string, std::string>*> recipes;
+    if (audio->silent()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        Mix_AllocateChannels(kEffectChannels);
+        audio->playedAt_.assign(kEffectChannels, 0);
+    }
     for (const SoundDecl& sound : content.sounds) {
-        if (!audio->load(sound, folder, warnings)) continue;
-        toMake.push_back({sound.name, sound.name == "Music", {}});
-        recipes.push_back(&sound.recipe);
+        if (audio->playable(sound)) audio->playable_.emplace(sound.name, &sound);
     }
-    // The content outlives the device, so the worker may read its recipes.
-    audio->making_ = std::async(
-        std::launch::async, [toMake = std::move(toMake), recipes = std::move(recipes)]() mutable {
-            for (std::size_t i = 0; i < toMake.size(); ++i) {
-                toMake[i].samples = pcm16(synthesize(*recipes[i], kRate).samples);
-            }
-            return std::move(toMake);
-        });
     return audio;
 }
 
 MixerAudio::~MixerAudio() {
-    if (making_.valid()) making_.wait();
+    if (silent()) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     // Chunks and streams go before the buffers they read from, then the device.
@@ -126,106 +125,129 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool MixerAudio::load(const SoundDecl& sound, const std::filesystem::path& folder,
-                      std::ostream& warnings) {
-    // The music streams; everything else is held in memory, ready to overlap.
-    const bool isMusic = sound.name == "Music";
+std::filesystem::path MixerAudio::fileOf(const SoundDecl& sound, std::ostream* tooLarge) const {
     std::error_code ec;
     for (const char* extension : {".ogg", ".wav"}) {
-        const auto file = folder / (sound.asset + extension);
+        auto file = folder_ / (sound.asset + extension);
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        if (std::filesystem::file_size(file, ec) > kLargestSoundFile) {
-            warnings << file.string() << ": is larger than " << (kLargestSoundFile >> 20)
-                     << " MiB; using the sound's recipe\n";
-            continue;
+        // Sound files are read whole.
+        if (std::filesystem::file_size(file, ec) <= kLargestSoundFile) return file;
+        if (tooLarge) {
+            *tooLarge << file.string() << ": is larger than " << (kLargestSoundFile >> 20)
+                      << " MiB; using the sound's recipe\n";
         }
-        if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
-        if (isMusic) {
-            MusicHandle music(Mix_LoadMUS(file.c_str()));
-            if (music) {
-                musics_[sound.name].music = std::move(music);
-                return false;
-            }
-        } else {
-            ChunkHandle chunk(Mix_LoadWAV(file.c_str()));
-            if (chunk) {
-                effects_[sound.name].chunk = std::move(chunk);
-                return false;
-            }
-        }
-        warnings << file.string() << ": cannot be played (" << Mix_GetError()
-                 << "); using the sound's recipe\n";
     }
+    return {};
+}
+
+bool MixerAudio::playable(const SoundDecl& sound) {
+    if (!fileOf(sound, &warnings_).empty()) return true;
     if (sound.recipe.empty()) {
-        warnings << "keyhole: sound " << sound.name << " has no recipe and no file "
-                 << (folder / (sound.asset + ".ogg")).string() << "; it stays silent\n";
+        warnings_ << "keyhole: sound " << sound.name << " has no recipe and no file "
+                  << (folder_ / (sound.asset + ".ogg")).string() << "; it stays silent\n";
         return false;
     }
     if (const std::string problem = recipeProblem(sound.recipe); !problem.empty()) {
-        warnings << sound.recipePlace.describe() << ": sound " << sound.name << ": " << problem
-                 << "; it stays silent\n";
+        warnings_ << sound.recipePlace.describe() << ": sound " << sound.name << ": " << problem
+                  << "; it stays silent\n";
         return false;
     }
     return true;
 }
 
-void MixerAudio::ready() {
-    if (!making_.valid()) return;
-    for (Made& made : making_.get()) {
-        if (made.music) {
-            Music& music = musics_[made.name];
-            music.wav = wavFile(made.samples, rate_);
-            music.music.reset(Mix_LoadMUS_RW(
-                SDL_RWFromConstMem(music.wav.data(), static_cast<int>(music.wav.size())), 1));
-        } else {
-            Effect& effect = effects_[made.name];
-            effect.pcm = std::move(made.samples);
-            effect.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect.pcm.data()),
-                                                 static_cast<Uint32>(effect.pcm.size() * 2)));
-        }
+MixerAudio::Effect& MixerAudio::effectOf(const SoundDecl& sound) {
+    auto [it, fresh] = effects_.try_emplace(sound.name);
+    Effect& effect = it->second;
+    if (!fresh || silent() || !playable_.contains(sound.name)) return effect;
+    if (const auto file = fileOf(sound); !file.empty()) {
+        if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
+        effect.chunk.reset(Mix_LoadWAV(file.c_str()));
+        if (effect.chunk) return effect;
+        warnings_ << file.string() << ": cannot be played (" << Mix_GetError()
+                  << "); using the sound's recipe\n";
     }
+    effect.pcm = pcm16(synthesize(sound.recipe, kRate).samples);
+    effect.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect.pcm.data()),
+                                         static_cast<Uint32>(effect.pcm.size() * 2)));
+    return effect;
 }
 
-std::size_t MixerAudio::soundCount() {
-    ready();
-    return effects_.size() + musics_.size();
+MixerAudio::Music& MixerAudio::musicOf(const SoundDecl& sound) {
+    auto [it, fresh] = musics_.try_emplace(sound.name);
+    Music& music = it->second;
+    if (!fresh || silent() || !playable_.contains(sound.name)) return music;
+    if (const auto file = fileOf(sound); !file.empty()) {
+        if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
+        music.music.reset(Mix_LoadMUS(file.c_str()));
+        if (music.music) return music;
+        warnings_ << file.string() << ": cannot be played (" << Mix_GetError()
+                  << "); using the sound's recipe\n";
+    }
+    music.wav = wavFile(pcm16(synthesize(sound.recipe, kRate).samples), kRate);
+    music.music.reset(Mix_LoadMUS_RW(
+        SDL_RWFromConstMem(music.wav.data(), static_cast<int>(music.wav.size())), 1));
+    return music;
 }
 
 const Mix_Chunk* MixerAudio::effect(const std::string& name) {
-    ready();
-    auto it = effects_.find(name);
-    return it == effects_.end() ? nullptr : it->second.chunk.get();
+    auto it = playable_.find(name);
+    return it == playable_.end() ? nullptr : effectOf(*it->second).chunk.get();
 }
 
 void MixerAudio::play(const SoundDecl& sound) {
-    ready();
-    auto it = effects_.find(sound.name);
-    if (it == effects_.end() || !it->second.chunk) return;
-    Mix_Chunk* chunk = it->second.chunk.get();
-    if (Mix_PlayChannel(-1, chunk, 0) >= 0) return;
-    // Every channel busy: the oldest play gives way, so the newest is always heard.
-    const int oldest = Mix_GroupOldest(-1);
-    if (oldest < 0) return;
-    Mix_HaltChannel(oldest);
-    Mix_PlayChannel(oldest, chunk, 0);
+    if (silent()) return;
+    Mix_Chunk* chunk = effectOf(sound).chunk.get();
+    if (!chunk) return;
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        // Every channel busy: the oldest play gives way, so the newest is always heard.
+        channel = Mix_GroupOldest(-1);
+        if (channel < 0) return;
+        Mix_HaltChannel(channel);
+        channel = Mix_PlayChannel(channel, chunk, 0);
+    }
+    if (channel >= 0 && channel < static_cast<int>(playedAt_.size())) {
+        playedAt_[static_cast<std::size_t>(channel)] = SDL_GetTicks();
+    }
 }
 
 void MixerAudio::startMusic(const SoundDecl& music, int repeats) {
-    ready();
-    auto it = musics_.find(music.name);
+    if (silent()) return;
     Mix_HaltMusic();
-    if (it == musics_.end() || !it->second.music) return;
+    Mix_Music* piece = musicOf(music).music.get();
     // The mixer's count is how many times the piece is played in all.
-    Mix_PlayMusic(it->second.music.get(), std::max(repeats, 1));
+    if (piece) Mix_PlayMusic(piece, std::max(repeats, 1));
 }
 
-void MixerAudio::stopMusic() { Mix_HaltMusic(); }
+void MixerAudio::stopMusic() {
+    if (!silent()) Mix_HaltMusic();
+}
 
 void MixerAudio::setVolume(double volume) {
+    if (silent()) return;
     const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
     // The master volume leaves the music alone: both are set.
     Mix_MasterVolume(level);
     Mix_VolumeMusic(level);
+    pause(level == 0);
+}
+
+bool MixerAudio::paused() const {
+    return !silent() && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
+}
+
+void MixerAudio::pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!paused) {
+        // What was played while nothing could be heard is not heard later either; a play
+        // of the moment the volume comes back (switching sound on) is.
+        const Uint32 now = SDL_GetTicks();
+        for (std::size_t channel = 0; channel < playedAt_.size(); ++channel) {
+            if (now - playedAt_[channel] > kUnheardMs) Mix_HaltChannel(static_cast<int>(channel));
+        }
+    }
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 }  // namespace keyhole::desktop

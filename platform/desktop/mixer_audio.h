@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,15 +13,16 @@
 
 namespace keyhole::desktop {
 
-// Sound through SDL_mixer. Every registry sound is made once at start-up: from a file
-// assets/sounds/<asset>.ogg or .wav when there is one, else synthesized from its recipe
-// (on a worker thread, so that the first frame need not wait; the first play does).
-// Effects overlap on their own channels; the music streams on the mixer's music channel.
+// Sound through SDL_mixer. Each registry sound is made when it is first played, and kept:
+// from a file assets/sounds/<asset>.ogg or .wav when there is one, else synthesized from
+// its recipe. Effects overlap on their own channels; the music streams on the mixer's
+// music channel. Nothing is mixed while nothing can be heard: with no sound device none
+// is opened, and at volume 0 (sound off, the game in the background) the device pauses.
 class MixerAudio : public AudioDevice {
 public:
-    // Opens the sound device, falling back to a silent one when none works; problems
-    // (no device, a bad recipe or file) are written to `warnings`. Null only when not
-    // even the silent device opens.
+    // Opens the sound device, or plays silently when none works; problems (no device, a
+    // bad recipe) are written to `warnings`, a file that cannot be played when it is
+    // first played.
     static std::unique_ptr<MixerAudio> open(const Content& content,
                                             const std::filesystem::path& assets,
                                             std::ostream& warnings);
@@ -35,24 +35,16 @@ public:
     void stopMusic() override;
     void setVolume(double volume) override;
 
-    // What was made at start-up, for whoever wants to look.
-    bool silent() const { return silent_; }
-    std::size_t soundCount();
+    bool silent() const { return device_ == 0; }
+    // Whether the device is paused (nothing is mixed).
+    bool paused() const;
+    // The sounds that can be played, made or not, and those made so far.
+    std::size_t soundCount() const { return playable_.size(); }
+    std::size_t madeCount() const { return effects_.size() + musics_.size(); }
+    // The effect, made now if it was not yet; null for one that stays silent.
     const Mix_Chunk* effect(const std::string& name);
 
 private:
-    struct Made {
-        std::string name;
-        bool music = false;
-        std::vector<std::int16_t> samples;
-    };
-
-    MixerAudio() = default;
-    // Loads the sound's file, or says whether its recipe is to be synthesized.
-    bool load(const SoundDecl& sound, const std::filesystem::path& folder, std::ostream& warnings);
-    // Takes the synthesized sounds in once they are all made.
-    void ready();
-
     struct Effect {
         std::vector<std::int16_t> pcm;  // the chunk plays from here when synthesized
         ChunkHandle chunk;
@@ -61,11 +53,27 @@ private:
         std::vector<std::uint8_t> wav;  // the stream reads from here when synthesized
         MusicHandle music;
     };
+
+    MixerAudio(std::filesystem::path folder, std::ostream& warnings)
+        : folder_(std::move(folder)), warnings_(warnings) {}
+    // Whether the sound has a file or a recipe it can be made from.
+    bool playable(const SoundDecl& sound);
+    Effect& effectOf(const SoundDecl& sound);
+    Music& musicOf(const SoundDecl& sound);
+    // The sound's file, "" when there is none; one too large to be read whole is said
+    // on `tooLarge`.
+    std::filesystem::path fileOf(const SoundDecl& sound, std::ostream* tooLarge = nullptr) const;
+    void pause(bool paused);
+
+    std::filesystem::path folder_;
+    std::ostream& warnings_;
+    std::unordered_map<std::string, const SoundDecl*> playable_;
     std::unordered_map<std::string, Effect> effects_;
     std::unordered_map<std::string, Music> musics_;
-    std::future<std::vector<Made>> making_;
-    int rate_ = 44100;
-    bool silent_ = false;
+    SDL_AudioDeviceID device_ = 0;  // 0: playing silently
+    bool paused_ = false;
+    // When each channel was last given a play, to drop what was played unheard.
+    std::vector<Uint32> playedAt_;
 };
 
 // A WAV file's bytes for 16-bit mono samples.

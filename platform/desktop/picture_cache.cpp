@@ -1,5 +1,9 @@
 #include "platform/desktop/picture_cache.h"
 
+#include <SDL_image.h>
+
+#include <iostream>
+
 #include "platform/desktop/picture_decoder.h"
 #include "runtime/bounded_file.h"
 
@@ -9,7 +13,26 @@ namespace {
 
 constexpr std::size_t kLargestPictureFile = std::size_t{64} << 20;
 
+SurfaceHandle decodeVector(const std::string& bytes, int width, int height, std::string& problem) {
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfaceHandle loaded(in ? IMG_LoadSizedSVG_RW(in, width, height) : nullptr);
+    if (in) SDL_RWclose(in);
+    SurfaceHandle picture(
+        loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (!picture) problem = IMG_GetError();
+    return picture;
+}
+
 }  // namespace
+
+PictureCache::~PictureCache() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
 
 std::filesystem::path PictureCache::resolve(const std::filesystem::path& folder,
                                             std::string_view name) {
@@ -21,22 +44,100 @@ std::filesystem::path PictureCache::resolve(const std::filesystem::path& folder,
     return folder / relative;
 }
 
-const SDL_Surface* PictureCache::get(std::string_view name) {
-    if (name.empty()) return nullptr;
-    const std::string key(name);
-    auto it = pictures_.find(key);
-    if (it != pictures_.end()) return it->second.get();
-    SurfaceHandle picture;
-    const auto file = resolve(folder_, name);
+bool PictureCache::isVector(std::string_view name) { return name.ends_with(".svg"); }
+
+PictureCache::Key PictureCache::keyFor(std::string_view name, int width, int height) {
+    if (!isVector(name)) return {std::string(name), 0, 0};
+    return {std::string(name), std::max(width, 1), std::max(height, 1)};
+}
+
+SurfaceHandle PictureCache::make(const Key& key) {
+    const auto file = resolve(folder_, key.name);
+    // Only a regular file of a bounded size is read: a pipe or a device is not waited on.
     const BoundedRead read =
         file.empty() ? BoundedRead{} : readBoundedFile(file, kLargestPictureFile);
+    if (read.status == BoundedRead::Status::Missing) return nullptr;
     std::string problem = read.problem;
-    if (read.status == BoundedRead::Status::Read) picture = decodePicture(read.text, problem);
-    if (!problem.empty()) {
-        warnings_ << file.string() << ": cannot be drawn (" << problem
-                  << "); its object is drawn from its art instead\n";
+    SurfaceHandle picture;
+    if (read.status == BoundedRead::Status::Read) {
+        picture = isVector(key.name) ? decodeVector(read.text, key.width, key.height, problem)
+                                     : decodePicture(read.text, problem);
     }
-    return pictures_.emplace(key, std::move(picture)).first->second.get();
+    if (!picture) {
+        const std::lock_guard lock(mutex_);
+        if (reported_.insert(key.name).second) {
+            std::cerr << file.string() << ": not a picture that can be drawn (" << problem
+                      << "); the object's own art is drawn instead\n";
+        }
+    }
+    return picture;
+}
+
+const SDL_Surface* PictureCache::get(std::string_view name, int width, int height) {
+    if (name.empty()) return nullptr;
+    const Key key = keyFor(name, width, height);
+    {
+        const std::lock_guard lock(mutex_);
+        ++uses_;
+        auto it = pictures_.find(key);
+        if (it != pictures_.end()) {
+            it->second.lastUsed = uses_;
+            return it->second.surface.get();
+        }
+    }
+    SurfaceHandle made = make(key);
+    const std::lock_guard lock(mutex_);
+    // The worker may have made it meanwhile; either copy will do.
+    Entry& entry = pictures_[key];
+    if (!entry.surface) entry.surface = std::move(made);
+    entry.lastUsed = uses_;
+    return entry.surface.get();
+}
+
+void PictureCache::prepare(std::string_view name, int width, int height) {
+    if (name.empty()) return;
+    const Key key = keyFor(name, width, height);
+    {
+        const std::lock_guard lock(mutex_);
+        ++uses_;
+        if (auto it = pictures_.find(key); it != pictures_.end()) {
+            it->second.lastUsed = uses_;
+            return;
+        }
+        if (!queued_.insert(key).second) return;
+        queue_.push_back(key);
+        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    }
+    wake_.notify_one();
+}
+
+void PictureCache::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        const Key key = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        SurfaceHandle made = make(key);
+        lock.lock();
+        queued_.erase(key);
+        Entry& entry = pictures_[key];
+        if (!entry.surface) entry.surface = std::move(made);
+        entry.lastUsed = std::max(entry.lastUsed, uses_);
+    }
+}
+
+void PictureCache::trim(std::uint64_t keepSince) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(pictures_, [&](const auto& entry) {
+        return entry.second.lastUsed < keepSince && !queued_.count(entry.first);
+    });
+}
+
+void PictureCache::clear() {
+    const std::lock_guard lock(mutex_);
+    pictures_.clear();
 }
 
 }  // namespace keyhole::desktop

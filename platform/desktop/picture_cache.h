@@ -2,37 +2,76 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
-#include <ostream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
 
 #include "platform/desktop/sdl_handles.h"
 
 namespace keyhole::desktop {
 
-// Picture files of the asset package (assets/pictures/), loaded on first use as
-// ARGB8888. A name that leaves the folder or names no readable picture gives nothing,
-// and the generated art is drawn instead; a file that is there but cannot be drawn is
-// reported on `warnings`, once, by its path.
+// Picture files of the asset package (assets/pictures/) as ARGB8888 surfaces. An SVG is
+// rasterized at the size it is drawn at, once per size, when it is first needed or
+// ahead of need on a worker thread (`prepare`); other files are loaded once at their
+// own size. A name that leaves the folder or names no readable picture gives nothing,
+// and the generated art is drawn instead; a file that cannot be read is reported once.
 class PictureCache {
 public:
-    PictureCache(std::filesystem::path folder, std::ostream& warnings)
-        : folder_(std::move(folder)), warnings_(warnings) {}
+    explicit PictureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
 
-    const SDL_Surface* get(std::string_view name);
-    void clear() { pictures_.clear(); }
+    // The picture for drawing at width x height pixels; made now unless it is ready.
+    // The surface stays valid until `trim` or `clear`.
+    const SDL_Surface* get(std::string_view name, int width, int height);
+    // Makes the picture on the worker thread, so that a later `get` finds it ready.
+    void prepare(std::string_view name, int width, int height);
+    // Drops the pictures neither got nor prepared since the given use count.
+    void trim(std::uint64_t keepSince);
+    // Counts uses: `trim` keeps what was used after a given count. Only the thread that
+    // draws changes it.
+    std::uint64_t uses() const { return uses_; }
+    void clear();
 
     // The file a picture name stands for, or "" when the name is not a plain relative
     // path inside the folder.
     static std::filesystem::path resolve(const std::filesystem::path& folder,
                                          std::string_view name);
+    static bool isVector(std::string_view name);
 
 private:
+    struct Key {
+        std::string name;
+        int width = 0, height = 0;  // 0 x 0 for pictures kept at their own size
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        SurfaceHandle surface;
+        std::uint64_t lastUsed = 0;
+    };
+
+    static Key keyFor(std::string_view name, int width, int height);
+    SurfaceHandle make(const Key& key);
+    void work();
+
     std::filesystem::path folder_;
-    std::ostream& warnings_;
-    std::unordered_map<std::string, SurfaceHandle> pictures_;
+    std::mutex mutex_;  // guards everything below
+    std::uint64_t uses_ = 0;
+    std::map<Key, Entry> pictures_;
+    std::set<std::string> reported_;
+    std::deque<Key> queue_;
+    std::set<Key> queued_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread worker_;  // started by the first `prepare`
 };
 
 }  // namespace keyhole::desktop

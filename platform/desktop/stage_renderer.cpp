@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "actions/item_names.h"
 #include "platform/desktop/canvas.h"
+#include "platform/desktop/views_ahead.h"
+#include "runtime/screen_layout.h"
 
 namespace keyhole::desktop {
 
@@ -47,19 +50,12 @@ Rect fitted(const SDL_Surface& picture, const Rect& holder) {
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontFiles& fonts,
-                             const std::filesystem::path& assets, const DrawStyle& style,
-                             std::ostream& warnings)
+                             const std::filesystem::path& assets, const DrawStyle& style)
     : renderer_(renderer),
       style_(style),
       text_(fonts),
-      pictures_(assets / "pictures", warnings),
+      pictures_(assets / "pictures"),
       painter_(text_) {}
-
-bool StageRenderer::awaitPictures() {
-    const bool waited = received_.decoding();
-    received_.awaitAll();
-    return waited;
-}
 
 Letterbox StageRenderer::letterbox(const Content& content) const {
     int w = 0, h = 0;
@@ -69,30 +65,62 @@ Letterbox StageRenderer::letterbox(const Content& content) const {
 
 void StageRenderer::dropTextures() { looks_.clear(); }
 
-void StageRenderer::draw(const Stage& stage) {
+bool StageRenderer::awaitPictures() {
+    const bool waited = received_.decoding();
+    received_.awaitAll();
+    return waited;
+}
+
+bool StageRenderer::Copy::operator==(const Copy& other) const {
+    auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    return texture == other.texture && same(source, other.source) && same(target, other.target) &&
+           alpha == other.alpha && blend == other.blend;
+}
+
+bool StageRenderer::draw(const Stage& stage) {
+    ++frame_;
+    compose(stage);
+    const bool changed = stale_ || painted_ || copies_ != drawn_;
+    if (changed) render();
+    prepareAhead(stage);
+    if (frame_ % 64 == 0) {
+        std::erase_if(looks_, [&](const auto& entry) {
+            return entry.second.lastUsed + kKeepFrames < frame_;
+        });
+        pictures_.trim(picturesKeptSince_);
+        picturesKeptSince_ = pictures_.uses();
+    }
+    text_.endFrame();
+    return changed;
+}
+
+void StageRenderer::compose(const Stage& stage) {
     const Content& content = stage.content();
     const Letterbox box = letterbox(content);
     // Looks are painted at their size on screen: a new size paints them all again.
-    if (box.scale != box_.scale || box.offsetX != box_.offsetX || box.offsetY != box_.offsetY) {
+    if (box.scale != box_.scale || box.offsetX != box_.offsetX || box.offsetY != box_.offsetY ||
+        box.outputWidth != box_.outputWidth || box.outputHeight != box_.outputHeight) {
         looks_.clear();
+        layer_.reset();
+        layerCopies_.clear();
+        stale_ = true;
     }
     box_ = box;
     painter_.setLetterbox(box_);
     painter_.setInk({});
-    ++frame_;
-    const SDL_Rect area{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY),
-                        static_cast<int>(std::lround(content.stageWidth * box_.scale)),
-                        static_cast<int>(std::lround(content.stageHeight * box_.scale))};
-    if (area.x > 0 || area.y > 0 || area.w < box_.outputWidth || area.h < box_.outputHeight) {
-        SDL_SetRenderDrawColor(renderer_, style_.bars.r, style_.bars.g, style_.bars.b, 255);
-        SDL_RenderClear(renderer_);
-    }
+    copies_.clear();
+    painted_ = false;
+    area_ = {static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY),
+             static_cast<int>(std::lround(content.stageWidth * box_.scale)),
+             static_cast<int>(std::lround(content.stageHeight * box_.scale))};
+    bars_ = area_.x > 0 || area_.y > 0 || area_.w < box_.outputWidth || area_.h < box_.outputHeight;
     if (box_.scale <= 0 || stage.frame() < 1) return;
-    SDL_RenderSetClipRect(renderer_, &area);
 
     const auto& art = content.stage().art[static_cast<std::size_t>(stage.frame() - 1)];
     drawBackdrop(content, art);
-    drawCaption(artOf(art, "caption"));
+    const layout::Screen screen = layout::layOut(stage);
     const DrawContext base{
         painter_,
         style_,
@@ -101,15 +129,134 @@ void StageRenderer::draw(const Stage& stage) {
         {0, 0, static_cast<double>(content.stageWidth), static_cast<double>(content.stageHeight)},
         parseColour(artOf(art, "palette")).value_or(style_.defaultPalette)};
     inks_.resize(content.placements.size());
-    for (ObjectId id : stage.drawList()) drawObject(stage, id, base);
-
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (frame_ % 64 == 0) {
-        std::erase_if(looks_, [&](const auto& entry) {
-            return entry.second.lastUsed + kKeepFrames < frame_;
-        });
+    for (ObjectId id : stage.drawList()) {
+        if (!layout::isBareHotspot(stage, id)) drawObject(stage, id, base);
     }
-    text_.endFrame();
+    if (screen.hasCaption) drawCaption(artOf(art, "caption"), screen.caption);
+    if (hintLabels_) {
+        for (const layout::Hint& hint : screen.hints) drawHint(hint);
+    }
+    if (screen.hasSelection) drawHint(screen.selection);
+    if (!note_.empty()) drawNote();
+}
+
+void StageRenderer::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& target,
+                         Uint8 alpha, bool blend) {
+    copies_.push_back({texture, source ? *source : SDL_Rect{}, target, alpha, blend});
+}
+
+void StageRenderer::issue(const Copy& copy) {
+    SDL_SetTextureBlendMode(copy.texture, copy.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(copy.texture, copy.alpha);
+    SDL_RenderCopy(renderer_, copy.texture, copy.source.w > 0 ? &copy.source : nullptr,
+                   &copy.target);
+}
+
+void StageRenderer::render() {
+    // The copies that stand as they stood in the frame before are drawn once into the
+    // layer; later frames copy the layer instead of them while they stay.
+    std::size_t still = 0;
+    while (still < copies_.size() && still < drawn_.size() && copies_[still] == drawn_[still]) {
+        ++still;
+    }
+    const bool layerFits = layer_ && layerCopies_.size() >= 2 &&
+                           layerCopies_.size() <= copies_.size() &&
+                           std::equal(layerCopies_.begin(), layerCopies_.end(), copies_.begin());
+    if (!layerFits) layerCopies_.clear();
+    if (!layerFits && still >= 2 && SDL_RenderTargetSupported(renderer_)) {
+        if (!layer_) {
+            layer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, box_.outputWidth,
+                                           box_.outputHeight));
+        }
+        if (layer_ && SDL_SetRenderTarget(renderer_, layer_.get()) == 0) {
+            SDL_RenderSetClipRect(renderer_, &area_);
+            for (std::size_t i = 0; i < still; ++i) issue(copies_[i]);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            layerCopies_.assign(copies_.begin(), copies_.begin() + static_cast<long>(still));
+        }
+    }
+    const bool useLayer = !layerCopies_.empty();
+
+    if (bars_) {
+        SDL_SetRenderDrawColor(renderer_, style_.bars.r, style_.bars.g, style_.bars.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetClipRect(renderer_, &area_);
+    std::size_t from = 0;
+    if (useLayer) {
+        SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, layer_.get(), &area_, &area_);
+        from = layerCopies_.size();
+    }
+    for (std::size_t i = from; i < copies_.size(); ++i) issue(copies_[i]);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_ = copies_;
+    stale_ = false;
+}
+
+bool StageRenderer::paintAhead(const Stage& stage) {
+    if (ahead_.empty()) return false;
+    const TimelineFrame view = ahead_.back();
+    ahead_.pop_back();
+    // The view as a copy of the game reaches it, with no sound, store or network: close
+    // to what the tap shows, and what differs is painted when it is drawn.
+    Stage there = stage;
+    there.setServices({});
+    if (view.timeline == 0) {
+        there.goToFrame(view.frame);
+    } else {
+        for (ObjectId id : there.drawList()) {
+            if (there.placement(id).ownTimeline != view.timeline) continue;
+            there.object(id).visible = true;
+            there.clipGoTo(id, view.frame);
+            break;
+        }
+    }
+    // Only looks are painted: the frame drawn last stays as it was.
+    std::vector<Copy> copies = std::move(copies_);
+    const bool painted = painted_;
+    compose(there);
+    copies_ = std::move(copies);
+    painted_ = painted;
+    return !ahead_.empty();
+}
+
+SDL_Point StageRenderer::pixelSize(const Rect& r) const {
+    return {std::max(1, static_cast<int>(std::lround(r.w * box_.scale))),
+            std::max(1, static_cast<int>(std::lround(r.h * box_.scale)))};
+}
+
+void StageRenderer::prepareAhead(const Stage& stage) {
+    const Content& content = stage.content();
+    ViewShown now{stage.frame(), {}, box_.scale};
+    for (ObjectId id : stage.drawList()) {
+        if (stage.placement(id).kind == ObjectKind::Clip && stage.shown(id))
+            now.clipFrames.push_back(stage.object(id).ownFrame);
+    }
+    if (now == lastPrepared_) return;
+    lastPrepared_ = now;
+    ahead_ = viewsOneTapAway(stage);
+    for (const TimelineFrame& view : ahead_) {
+        const Timeline& timeline = content.timelines[static_cast<std::size_t>(view.timeline)];
+        const auto index = static_cast<std::size_t>(view.frame - 1);
+        if (view.timeline == 0) {
+            auto bg = timeline.art[index].find("background");
+            if (bg != timeline.art[index].end()) {
+                const SDL_Point size =
+                    pixelSize({0, 0, static_cast<double>(content.stageWidth), style_.viewBottom});
+                pictures_.prepare(bg->second, size.x, size.y);
+            }
+        }
+        for (ObjectId id : timeline.standing[index]) {
+            const Placement& placed = content.placements[static_cast<std::size_t>(id)];
+            auto picture = placed.art.find("picture");
+            if (picture == placed.art.end() || artStyleOf(placed).drawsOwnPicture) continue;
+            const SDL_Point size = pixelSize(placed.rect);
+            pictures_.prepare(picture->second, size.x, size.y);
+        }
+    }
 }
 
 const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const Rect& extent,
@@ -132,10 +279,12 @@ const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const 
         const int top = static_cast<int>(std::floor(std::max(minY, box_.offsetY)));
         const int right = static_cast<int>(std::ceil(std::min(maxX, stageRight)));
         const int bottom = static_cast<int>(std::ceil(std::min(maxY, stageBottom)));
+        painted_ = true;
         Look made;
         made.at = {left, top, right - left, bottom - top};
         if (made.at.w > 0 && made.at.h > 0) {
-            Canvas canvas(made.at.w, made.at.h);
+            Canvas& canvas = scratch_;
+            canvas.reset(made.at.w, made.at.h);
             Letterbox shifted = box_;
             shifted.offsetX -= left;
             shifted.offsetY -= top;
@@ -172,7 +321,8 @@ void StageRenderer::drawBackdrop(const Content& content,
         const int viewPixels = static_cast<int>(std::lround(view * scale));
         canvas.gradient(0, viewPixels, lighter(palette, style_.backdropTopLight),
                         darker(palette, style_.backdropBottomDark));
-        if (const SDL_Surface* bg = pictures_.get(picture)) {
+        const SDL_Point size = pixelSize({0, 0, w, view});
+        if (const SDL_Surface* bg = pictures_.get(picture, size.x, size.y)) {
             p.image(bg, nullptr, {0, 0, w, view});
         } else {
             canvas.vignette(viewPixels, 0.3);
@@ -181,34 +331,49 @@ void StageRenderer::drawBackdrop(const Content& content,
                         darker(style_.inventoryBand, 0.4));
         p.fill(p.rect({0, view, w, 3}), style_.inventoryEdge);
     });
-    if (!backdrop) return;
-    SDL_SetTextureBlendMode(backdrop->texture.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, backdrop->texture.get(), nullptr, &backdrop->at);
+    if (backdrop) copy(backdrop->texture.get(), nullptr, backdrop->at, 255, false);
 }
 
-void StageRenderer::drawCaption(std::string_view caption) {
-    if (!caption.empty()) drawBand("caption", caption, style_.captionSize, 820, false);
+void StageRenderer::drawCaption(std::string_view caption, const layout::Caption& at) {
+    const TextSpec textSpec{.face = Face::Bold, .size = at.size, .shadow = true};
+    key_ = "caption";
+    add(key_, caption);
+    add(key_, at.band);
+    const Look* drawn = lookFor(key_, at.band, {}, [&](Painter& p) {
+        p.fill(p.roundRect(at.band, at.band.h / 2), style_.captionBand);
+        p.text(caption, at.text, textSpec, style_.captionInk);
+    });
+    if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
 }
 
-void StageRenderer::drawNote(std::string_view note) {
-    if (box_.scale > 0) drawBand("note", note, style_.captionSize * 0.7, 520, true);
+void StageRenderer::drawHint(const layout::Hint& hint) {
+    const TextSpec textSpec{.face = Face::Bold, .size = hint.size};
+    key_ = "hint";
+    add(key_, hint.text);
+    add(key_, hint.band);
+    const Look* drawn = lookFor(key_, hint.band, {}, [&](Painter& p) {
+        p.fill(p.roundRect(hint.band, hint.band.h / 2), style_.labelBand);
+        p.stroke(p.roundRect(hint.band, hint.band.h / 2), 1.5, style_.hintEdge);
+        p.text(hint.text, hint.band, textSpec, style_.labelInk);
+    });
+    if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
 }
 
-void StageRenderer::drawBand(std::string_view kind, std::string_view text, double size,
-                             double widest, bool right) {
+void StageRenderer::drawNote() {
+    const layout::Rules& rules = layout::rules();
+    const double size = std::max(rules.captionSize * 0.7, rules.minTextSize);
     const TextSpec textSpec{.face = Face::Bold, .size = size, .shadow = true};
-    const double inset = size * 18 / 26;
-    const double width = std::min(painter_.measure(text, textSpec).x + size * 48 / 26, widest);
-    const double x = right ? box_.stageWidth - width - 16 : (box_.stageWidth - width) / 2;
-    const Rect band{x, 14, width, size * 1.75};
-    key_ = kind;
-    add(key_, text);
+    const double width = layout::textWidth(note_, size) + 2 * size;
+    const Rect band{box_.stageWidth - width - 16, rules.captionTop, width,
+                    layout::lineHeight(size) * 1.4};
+    key_ = "note";
+    add(key_, note_);
     const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
         p.fill(p.roundRect(band, band.h / 2), style_.captionBand);
-        p.text(text, {band.x + inset, band.y + 2, band.w - 2 * inset, band.h - 4}, textSpec,
+        p.text(note_, {band.x + size, band.y, band.w - 2 * size, band.h}, textSpec,
                style_.captionInk);
     });
-    if (drawn) SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);
+    if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
 }
 
 void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContext& base) {
@@ -239,10 +404,13 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     if (placed.kind == ObjectKind::Clip && placed.ownTimeline >= 0) {
         const auto& labels = content.timelines[static_cast<std::size_t>(placed.ownTimeline)].labels;
         if (state.ownFrame >= 1 && state.ownFrame <= static_cast<int>(labels.size())) {
-            look.ownFrameLabel = labels[static_cast<std::size_t>(state.ownFrame - 1)];
+            look.title = itemName(
+                content, closeUpIcon(labels[static_cast<std::size_t>(state.ownFrame - 1)]));
         }
     }
-    const SDL_Surface* picture = art.cutsPicture ? nullptr : pictures_.get(look.attr("picture"));
+    const SDL_Point pixels = pixelSize(bounds);
+    const SDL_Surface* picture =
+        art.drawsOwnPicture ? nullptr : pictures_.get(look.attr("picture"), pixels.x, pixels.y);
     // A picture received at run time shows inside its holder, over the holder's look.
     const SDL_Surface* received = received_.get(state.picture);
     if (!art.draw && !picture && !received) return;
@@ -290,17 +458,16 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     });
     if (!drawn) return;
     const double opacity = art.opacityIsLight ? outer.opacity : ink.opacity;
-    SDL_SetTextureAlphaMod(drawn->texture.get(),
-                           static_cast<Uint8>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)));
+    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
     if (art.revealsByWidth) {
         const auto right = static_cast<int>(std::lround(box_.toPixels({bounds.x + bounds.w, 0}).x));
         const int shown = std::clamp(right - drawn->at.x, 0, drawn->at.w);
         const SDL_Rect source{0, 0, shown, drawn->at.h};
         const SDL_Rect target{drawn->at.x, drawn->at.y, shown, drawn->at.h};
-        if (shown > 0) SDL_RenderCopy(renderer_, drawn->texture.get(), &source, &target);
+        if (shown > 0) copy(drawn->texture.get(), &source, target, alpha);
         return;
     }
-    SDL_RenderCopy(renderer_, drawn->texture.get(), nullptr, &drawn->at);
+    copy(drawn->texture.get(), nullptr, drawn->at, alpha);
 }
 
 }  // namespace keyhole::desktop

@@ -3,8 +3,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/curl_address.h"
-#include "platform/curl_network.h"
 #include "platform/data_folder_lock.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
@@ -40,12 +38,29 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     if (!store.loadProblem().empty()) {
         err << store.loadProblem() << "; starting with no saved progress\n";
     }
-    const CurlAddressParser addresses;
-    const Settings settings = startingSettings(options.settings, options.dataDir, addresses, err);
-    std::unique_ptr<CurlNetwork> network;
-    if (options.network) network = std::make_unique<CurlNetwork>();
+    const AddressParser* addresses = nullptr;
+    bool asked = false;
+    const auto parser = [&]() -> const AddressParser* {
+        if (asked) return addresses;
+        asked = true;
+        std::string problem = "this build has none";
+        if (options.addressParser) addresses = options.addressParser(problem);
+        if (!addresses) err << "keyhole: addresses cannot be read: " << problem << '\n';
+        return addresses;
+    };
+    const Settings settings = startingSettings(options.settings, options.dataDir, parser, err);
+    std::unique_ptr<QueuedNetwork> network;
+    if (options.network) {
+        std::string problem = "this build has no network";
+        if (options.openNetwork) network = options.openNetwork(problem);
+        if (!network) {
+            err << "keyhole: cannot reach the network: " << problem << '\n';
+            return 2;
+        }
+    }
     EventPrinter printer(out);
-    Stage stage(game.content, {&printer, &printer, &store, &printer, network.get(), &addresses},
+    Stage stage(game.content,
+                {&printer, &printer, &store, &printer, network.get(), network ? parser() : nullptr},
                 options.seed);
     applySettings(stage, settings);
     stage.launch();
@@ -53,7 +68,7 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     DriverScript driver(stage, out, err);
     if (network) {
         driver.setPending([&](std::int64_t ms) {
-            network->deliverReplies(stage, std::chrono::milliseconds(ms));
+            deliverReplies(*network, stage, std::chrono::milliseconds(ms));
         });
     }
     return driver.runAll(*commands);

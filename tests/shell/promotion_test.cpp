@@ -47,11 +47,11 @@ protected:
         events();
     }
     // Hands over the replies until nothing is on its way (or the patience runs out).
-    void settle() { network_->deliverReplies(*stage_, 10s); }
+    void settle() { deliverReplies(*network_, *stage_, 10s); }
     // Hands over replies until the server has seen a request for the path.
     void until(const std::string& path, int count = 1) {
         for (int k = 0; k < 500 && server_.requests(path) < count; ++k) {
-            network_->deliverReplies(*stage_, 10ms);
+            deliverReplies(*network_, *stage_, 10ms);
             std::this_thread::sleep_for(2ms);
         }
         ASSERT_GE(server_.requests(path), count) << path;
@@ -60,7 +60,7 @@ protected:
     void during(std::chrono::milliseconds time) {
         const auto end = std::chrono::steady_clock::now() + time;
         while (std::chrono::steady_clock::now() < end) {
-            network_->deliverReplies(*stage_, 10ms);
+            deliverReplies(*network_, *stage_, 10ms);
             std::this_thread::sleep_for(2ms);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/level_order.h"
+#include "tools/check/presentation_checks.h"
 #include "tools/check/static_checks.h"
 
 namespace keyhole::check {
@@ -61,6 +62,8 @@ bool CheckReport::ok() const {
 CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckOptions& options) {
     CheckReport report;
     runStaticChecks(content, report.findings);
+    checkItemNames(*content, report.findings);
+    checkLayout(content, report.findings);
     if (!options.solve) return report;
     for (const RoomReference* room : roomsInPlayOrder(*content)) {
         const bool chosen = options.rooms.empty() ||
@@ -108,6 +111,7 @@ void printReport(const Content& content, const CheckReport& report, const CheckO
             }
         }
     }
+    printPart("layout", report.findings.of("layout"), out);
     printPart("totals", report.findings.of("totals"), out);
     out << (report.ok() ? "all checks passed" : "the content has problems") << '\n';
 }

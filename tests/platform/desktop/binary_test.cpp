@@ -10,6 +10,7 @@
 
 #include "platform/desktop/draw_style.h"
 #include "platform/desktop/sdl_handles.h"
+#include "support/http_server.h"
 #include "support/offscreen_sdl.h"
 #include "support/processes.h"
 
@@ -103,6 +104,28 @@ TEST_F(BinaryTest, OptionsThatDoNotGoTogetherAreRefused) {
     }
     EXPECT_EQ(runKeyhole("--version").output.rfind("keyhole ", 0), 0u);
     EXPECT_EQ(runKeyhole("--help").status, 0);
+}
+
+// A headless run costs what a bare process costs: the window's and the network's
+// libraries come in only with the modules that need them, and --network brings its own.
+TEST_F(BinaryTest, HeadlessRunsLeaveTheWindowAndTheNetworkOutUnlessAsked) {
+    const Finished linked = runCommand("ldd '" KEYHOLE_BINARY "'");
+    ASSERT_EQ(linked.status, 0) << linked.output;
+    for (const char* library : {"libSDL2", "libcurl", "libpugixml"}) {
+        EXPECT_EQ(linked.output.find(library), std::string::npos) << library << linked.output;
+    }
+    test::HttpServer server;
+    server.serve("/probe", "");
+    write("settings.conf", "reachability_probe = " + server.url("/probe") + "\n");
+    const fs::path script =
+        write("promotion.khs", "wait 3000\ntap options_btn\ntap moregames_btn\nwait 2000\n");
+    const std::string common = "--headless --data-dir '" + dir_.string() + "' --settings '" +
+                               (dir_ / "settings.conf").string() + "' ";
+    EXPECT_EQ(runKeyhole(common + "'" + script.string() + "'").status, 0);
+    EXPECT_EQ(server.requests("/probe"), 0);
+    const Finished reached = runKeyhole(common + "--network '" + script.string() + "'");
+    EXPECT_EQ(reached.status, 0) << reached.output;
+    EXPECT_GE(server.requests("/probe"), 1);
 }
 
 }  // namespace

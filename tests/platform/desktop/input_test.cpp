@@ -230,5 +230,53 @@ TEST_F(InputTest, GameTimeFollowsEventTimestamps) {
     EXPECT_EQ(app_->msUntilNextTimer(0x10u), -1);
 }
 
+TEST_F(InputTest, OnlyWhatCanChangeThePictureAsksForADraw) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 300;
+    motion.motion.y = 500;
+    // What the other threads push, taken off the queue to be handed over one at a time.
+    auto pushed = [](const std::function<void()>& wakeUp) {
+        wakeUp();
+        SDL_PumpEvents();
+        SDL_Event event{};
+        EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1);
+        return event;
+    };
+    const SDL_Event wake = pushed(app_->wakeUp());
+    const SDL_Event pictureReady = pushed(app_->pictureWakeUp());
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"mouse motion", motion, false},
+        {"a wake-up with nothing delivered", wake, false},
+        {"a picture decoded", pictureReady, true},
+        {"a click", click(300, 500, SDL_MOUSEBUTTONDOWN), true},
+        {"the window exposed", window(SDL_WINDOWEVENT_EXPOSED), true},
+        {"the window resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), true},
+        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), true},
+    };
+    for (const Case& c : cases) {
+        app_->draw();
+        ASSERT_FALSE(app_->needsDraw());
+        push({c.event});
+        EXPECT_EQ(app_->needsDraw(), c.draws) << c.what;
+    }
+}
+
+TEST_F(InputTest, ADrawPresentsOnlyAChangedPicture) {
+    EXPECT_TRUE(app_->draw());
+    EXPECT_FALSE(app_->draw());
+    stage_->object(stage_->find("close1_btn")).visible = true;
+    EXPECT_TRUE(app_->draw());
+    EXPECT_FALSE(app_->draw());
+    // The window's contents were lost: drawn again though the picture is the same.
+    push({window(SDL_WINDOWEVENT_EXPOSED)});
+    EXPECT_TRUE(app_->draw());
+}
+
 }  // namespace
 }  // namespace keyhole

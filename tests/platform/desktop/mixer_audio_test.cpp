@@ -20,17 +20,19 @@ protected:
     void SetUp() override { test::offscreenSdl(); }
 };
 
-TEST_F(MixerAudioTest, MakesEverySoundAndPlaysThemOverlapping) {
+TEST_F(MixerAudioTest, MakesEachSoundAtItsFirstPlayAndPlaysThemOverlapping) {
     const auto content = test::shippedContent();
     std::ostringstream warnings;
     auto audio = MixerAudio::open(*content, KEYHOLE_TEST_ASSETS, warnings);
     ASSERT_TRUE(audio);
     EXPECT_EQ(warnings.str(), "");
     EXPECT_EQ(audio->soundCount(), 55u);
+    EXPECT_EQ(audio->madeCount(), 0u);
     const SoundDecl& item = *content->findSound("Getitem");
     audio->play(item);
     audio->play(item);
     EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(audio->madeCount(), 1u);
     // More plays than channels: the newest are heard, the oldest give way.
     for (int i = 0; i < 40; ++i) audio->play(*content->findSound("Car"));
     EXPECT_EQ(Mix_Playing(-1), Mix_AllocateChannels(-1));
@@ -107,8 +109,35 @@ TEST_F(MixerAudioTest, WithNoWorkingDeviceTheGamePlaysSilently) {
     ASSERT_TRUE(audio);
     EXPECT_TRUE(audio->silent());
     EXPECT_EQ(audio->soundCount(), 55u);
+    // No device is open, not even a silent one that would go on mixing.
+    for (SDL_AudioDeviceID id = 1; id < 32; ++id) {
+        EXPECT_EQ(SDL_GetAudioDeviceStatus(id), SDL_AUDIO_STOPPED) << id;
+    }
+    audio->play(*test::shippedContent()->findSound("Getitem"));
+    EXPECT_EQ(audio->madeCount(), 0u);
     EXPECT_NE(warnings.str().find("no sound device"), std::string::npos) << warnings.str();
     EXPECT_NE(warnings.str().find("playing silently"), std::string::npos) << warnings.str();
+}
+
+TEST_F(MixerAudioTest, NothingIsMixedAtVolumeZeroAndWhatWasPlayedUnheardStaysUnheard) {
+    const auto content = test::shippedContent();
+    std::ostringstream warnings;
+    auto audio = MixerAudio::open(*content, KEYHOLE_TEST_ASSETS, warnings);
+    ASSERT_TRUE(audio);
+    audio->setVolume(0.6);
+    EXPECT_FALSE(audio->paused());
+    audio->setVolume(0);  // the game went to the background, or sound was switched off
+    EXPECT_TRUE(audio->paused());
+    audio->startMusic(*content->findSound("Music"), 9999);
+    audio->play(*content->findSound("Car"));
+    SDL_Delay(150);
+    // Switching sound on plays its beep, then brings the volume back: the beep is heard,
+    // the play from before is not.
+    audio->play(*content->findSound("Beep"));
+    audio->setVolume(0.6);
+    EXPECT_FALSE(audio->paused());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_TRUE(Mix_PlayingMusic());
 }
 
 }  // namespace

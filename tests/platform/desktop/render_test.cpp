@@ -326,23 +326,22 @@ TEST_F(RenderTest, ABrokenPictureFileIsNamedAndItsObjectDrawnAsBefore) {
             test::buildFixture(kHeader + plain + " picture=" + name + "\n", test::genericModules());
         Stage stage(content, {}, 1);
         stage.launch();
-        std::ostringstream warnings;
-        SDL_Renderer* target = nullptr;
         SurfaceHandle surface(
             SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888));
         desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
-        target = renderer.get();
         ::testing::internal::CaptureStderr();
         {
-            desktop::StageRenderer view(target, *fonts_, assets, desktop::defaultDrawStyle(),
-                                        warnings);
+            desktop::StageRenderer view(renderer.get(), *fonts_, assets);
             view.draw(stage);
-            SDL_RenderPresent(target);
+            SDL_RenderPresent(renderer.get());
         }
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-        EXPECT_NE(warnings.str().find((assets / "pictures" / name).string() + ": cannot be drawn"),
-                  std::string::npos)
-            << warnings.str();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(
+            said.rfind(
+                (assets / "pictures" / name).string() + ": not a picture that can be drawn (", 0),
+            0u)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_TRUE((Rendered{std::move(surface)}.sameAs(expected)));
     }
     std::filesystem::remove_all(assets);
@@ -370,6 +369,78 @@ TEST_F(RenderTest, AReceivedPictureShowsInItsHolderAndABadOneLeavesItAsItWas) {
           std::string("<html>Not found</html>")}) {
         EXPECT_TRUE(with(bad).sameAs(bare)) << bad.substr(0, 12);
     }
+}
+
+// The window's renderer draws a frame only when its picture changed; the copies that
+// stood still since the frame before come from a kept layer, which must never show a
+// state that is gone.
+TEST_F(RenderTest, KeptLayerShowsTheSamePictureAsAFreshDrawing) {
+    const std::string objects =
+        "object a button on=1 at=10,10,40,40 art=tile\n"
+        "object b button on=1 at=60,10,40,40 art=tile\n"
+        "object c button on=1 at=110,10,40,40 art=tile\n"
+        "object m button on=1 at=20,70,160,20 art=bar-fill\n";
+    auto content = test::buildFixture(kHeader + objects, test::genericModules());
+    ASSERT_TRUE(content);
+    Stage stage(content, {}, 1);
+    stage.launch();
+    SurfaceHandle target(SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888));
+    desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
+    desktop::StageRenderer view(renderer.get(), *fonts_, KEYHOLE_TEST_ASSETS);
+    auto fresh = [&] {
+        return Rendered{desktop::drawOffscreen(stage, *fonts_, KEYHOLE_TEST_ASSETS, 400, 200)};
+    };
+    auto drawn = [&] {
+        SDL_RenderPresent(renderer.get());
+        return Rendered{SurfaceHandle(SDL_DuplicateSurface(target.get()))};
+    };
+    EXPECT_TRUE(view.draw(stage));
+    EXPECT_FALSE(view.draw(stage)) << "nothing changed";
+    const ObjectId b = stage.find("b"), m = stage.find("m");
+    // The middle tile changes frame after frame: what is under it and after it stays.
+    for (std::uint32_t tint : {0xff0000u, 0x00ff00u, 0x0000ffu}) {
+        stage.object(b).setTint(tint);
+        EXPECT_TRUE(view.draw(stage));
+        EXPECT_TRUE(drawn().sameAs(fresh())) << std::hex << tint;
+    }
+    // Then something under it changes too, and one tile goes.
+    stage.object(m).width = 40;
+    stage.object(stage.find("a")).visible = false;
+    EXPECT_TRUE(view.draw(stage));
+    EXPECT_TRUE(drawn().sameAs(fresh()));
+    // A mask widened by less than a pixel of the output changes nothing seen.
+    stage.object(m).width += 0.1;
+    EXPECT_FALSE(view.draw(stage));
+    view.invalidate();
+    EXPECT_TRUE(view.draw(stage));
+    EXPECT_TRUE(drawn().sameAs(fresh()));
+}
+
+// Views one tap away are painted ahead from copies of the game: the game and the frame
+// drawn stay as they were, and the view reached shows what a fresh drawing shows.
+TEST_F(RenderTest, PaintingAheadLeavesTheGameAndTheDrawnFrameAlone) {
+    Stage stage(test::shippedContent(), {}, 1);
+    stage.launch();
+    stage.advanceTime(3000);
+    ASSERT_EQ(stage.frameLabel(), "mm");
+    SurfaceHandle target(SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888));
+    desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
+    desktop::StageRenderer view(renderer.get(), *fonts_, KEYHOLE_TEST_ASSETS);
+    EXPECT_TRUE(view.draw(stage));
+    ASSERT_TRUE(view.viewsAhead());
+    int painted = 0;
+    while (view.paintAhead(stage)) ++painted;
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(stage.frameLabel(), "mm");
+    EXPECT_FALSE(view.draw(stage)) << "the frame drawn is not the one on screen any more";
+    const Rect options = stage.boundsOf(stage.find("options_btn"));
+    stage.tapAt(options.x + options.w / 2, options.y + options.h / 2);
+    ASSERT_EQ(stage.frameLabel(), "options");
+    EXPECT_TRUE(view.draw(stage));
+    SDL_RenderPresent(renderer.get());
+    const Rendered drawn{SurfaceHandle(SDL_DuplicateSurface(target.get()))};
+    EXPECT_TRUE(
+        drawn.sameAs({desktop::drawOffscreen(stage, *fonts_, KEYHOLE_TEST_ASSETS, 640, 360)}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/front_ends/front_ends.h"
+
 namespace keyhole {
 namespace {
 
@@ -29,6 +31,7 @@ protected:
         HeadlessOptions options;
         options.assets = std::move(assets);
         options.dataDir = dir_ / "data";
+        options.addressParser = addressParser;
         std::istringstream in(script);
         std::ostringstream out;
         std::ostringstream err;

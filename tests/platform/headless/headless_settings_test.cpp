@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/front_ends/front_ends.h"
 #include "platform/headless/headless_main.h"
 #include "support/http_server.h"
 
@@ -23,6 +24,7 @@ protected:
         std::filesystem::create_directories(dir_ / "data");
         options_.assets = KEYHOLE_TEST_ASSETS;
         options_.dataDir = dir_ / "data";
+        options_.addressParser = addressParser;
     }
     ~HeadlessSettingsTest() override { std::filesystem::remove_all(dir_); }
 
@@ -120,6 +122,33 @@ TEST_F(HeadlessSettingsTest, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsP
     std::filesystem::remove_all(own);
 }
 
+// The network's reader of addresses is asked for only when there are addresses to read,
+// so that a run with no settings file loads nothing of the network.
+TEST_F(HeadlessSettingsTest, AddressesAreReadOnlyWhenASettingsFileIsThere) {
+    int asked = 0;
+    const AddressParser* parser = nullptr;
+    options_.addressParser = [&](std::string& problem) {
+        ++asked;
+        problem = "no module here";
+        return parser;
+    };
+    ASSERT_EQ(run(kWatchFirst), 0) << err_;
+    EXPECT_EQ(asked, 0);
+    write(options_.dataDir / "settings.conf", "video01 = first\n");
+    ASSERT_EQ(run(kWatchFirst), 0) << err_;
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(err_.find("keyhole: addresses cannot be read: no module here"), std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("settings.conf: its addresses cannot be checked"), std::string::npos)
+        << err_;
+    EXPECT_NE(out_.find("walkthroughs/01.html\n"), std::string::npos) << out_;
+    std::string unused;
+    parser = addressParser(unused);
+    ASSERT_EQ(run(kWatchFirst), 0) << err_;
+    EXPECT_EQ(asked, 2);
+    EXPECT_NE(out_.find("walkthroughs/first\n"), std::string::npos) << out_;
+}
+
 TEST_F(HeadlessSettingsTest, WithTheNetworkRepliesAreHandedOverAtWait) {
     test::HttpServer server;
     server.serve("/probe", "");
@@ -138,6 +167,7 @@ TEST_F(HeadlessSettingsTest, WithTheNetworkRepliesAreHandedOverAtWait) {
     EXPECT_FALSE(printed("open https://games.example/one")) << out_;  // no network by default
     EXPECT_EQ(server.requests("/probe"), 0);
     options_.network = true;
+    options_.openNetwork = openNetwork;
     ASSERT_EQ(run(script), 0) << err_;
     EXPECT_TRUE(printed("open https://games.example/one")) << out_;
     EXPECT_EQ(server.requests("/one.png"), 2);

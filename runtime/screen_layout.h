@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/stage.h"
+
+namespace keyhole::layout {
+
+// Where the words of a view go, stated once for the front end that draws them and the
+// checker that holds them to the rules. Sizes are in stage units (the 1280x720 stage).
+struct Rules {
+    double viewBottom = 600;  // the views above, the inventory bar below
+    double captionSize = 26;  // the view's caption along the top
+    double captionTop = 14;
+    double captionMaxWidth = 820;
+    double hintSize = 18;  // the names of the things a player can tap
+    double hintGap = 4;    // between a thing and its name
+    double hintMaxWidth = 420;
+    double minTextSize = 16;  // nothing is drawn smaller
+    int shellLayer = 70;      // buttons over every view (menu, level, walkthrough)
+};
+const Rules& rules();
+
+// The width of a line of text at a text size, in the game's bold face.
+double textWidth(std::string_view text, double size);
+// The height of a line at a text size.
+double lineHeight(double size);
+// The largest size, at most `size`, at which the line fits the box.
+double fittedSize(std::string_view text, double size, const Rect& box);
+
+struct Caption {
+    Rect band;
+    Rect text;        // inside the band
+    double size = 0;  // after fitting
+};
+
+struct Hint {
+    ObjectId object = kNoObject;
+    std::string_view text;
+    Rect band;
+    double size = 0;
+    bool placed = true;  // false: no free place was found; the band overlaps another
+};
+
+struct Screen {
+    bool hasCaption = false;
+    Caption caption;
+    std::vector<Hint> hints;
+    // The name of the selected item, over its slot in the bag.
+    bool hasSelection = false;
+    Hint selection;
+    ObjectId closeUp = kNoObject;  // the open close-up panel, if any
+};
+
+// Lays out the caption and the hint labels of what the stage shows now.
+Screen layOut(const Stage& stage);
+
+// A hotspot with no picture of its own, on a view with a background or in a close-up,
+// is only a place to tap: nothing of it is drawn but its hint label.
+bool isBareHotspot(const Stage& stage, ObjectId id);
+// Does the object draw over what lies beneath it?
+bool coversBeneath(const Stage& stage, ObjectId id);
+// Does the object get a hint label: a shown, tappable thing of the view with a name?
+bool hasHint(const Stage& stage, ObjectId id);
+
+}  // namespace keyhole::layout
