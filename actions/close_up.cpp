@@ -1,5 +1,6 @@
 #include "actions/close_up.h"
 
+#include "actions/composed_names.h"
 #include "actions/icons.h"
 #include "actions/modules.h"
 #include "actions/name_grammar.h"
@@ -67,12 +68,35 @@ void stepOverlay(const Call& call) {
 }
 
 // The close button keeps the selection: the slot stays highlighted.
-void close1(const Call& call) { closeOverlay(call.stage()); }
+void closeCloseUp(const Call& call) { closeOverlay(call.stage()); }
+
+// tool, examined, result, sound
+void composesCombining(ComposedNames& names) {
+    names.variable(names::selection(names.use().text(0), names.room()));
+    for (std::size_t i = 0; i < 3; ++i) names.icon(names.use().text(i));
+    names.sound(names.use().text(3));
+}
+
+void composesCombiningOn(ComposedNames& names) {
+    composesCombining(names);
+    names.overlayStep(+1);
+}
+
+void composesExtracting(ComposedNames& names) {
+    names.icon(names.use().text(0));
+    names.icon(names.use().text(1));
+    names.sound("Getitem");
+}
+
+void composesStepping(ComposedNames& names) {
+    names.sound(names.use().text(0));
+    names.overlayStep(+1);
+}
 
 }  // namespace
 
-ClipFrameScript closeUpFrame(int frame, Script hotspots) {
-    Script steps{tap("close1_btn", "close1")};
+ClipFrameScript closeUpFrame(FrameNumber frame, Script hotspots) {
+    Script steps{tap("close1_btn", "close1", {}, frame.written)};
     steps.insert(steps.end(), std::make_move_iterator(hotspots.begin()),
                  std::make_move_iterator(hotspots.end()));
     return {std::string(kOverlay), frame, std::move(steps)};
@@ -83,11 +107,17 @@ const ContentModule& closeUpModule() {
         .name = "close-up overlay",
         .actions =
             {
-                {"close1", close1, ""},
-                {"combineItems", combineItems, "ttts"},
-                {"combineItemsAndClose", combineItemsAndClose, "ttts"},
-                {"extractItem", extractItem, "tt"},
-                {"stepOverlay", stepOverlay, "s"},
+                {"close1", closeCloseUp, "", {composesNone}},
+                {"combineItems",
+                 combineItems,
+                 "tool: text, examined: text, result: text, sound",
+                 {composesCombiningOn}},
+                {"combineItemsAndClose",
+                 combineItemsAndClose,
+                 "tool: text, examined: text, result: text, sound",
+                 {composesCombining}},
+                {"extractItem", extractItem, "examined: text, found: text", {composesExtracting}},
+                {"stepOverlay", stepOverlay, "sound", {composesStepping}},
             },
     };
     return module;

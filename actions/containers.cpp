@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "actions/icons.h"
 #include "actions/modules.h"
 #include "actions/name_grammar.h"
@@ -89,6 +90,33 @@ void openExitDoor(const Call& call) {
     stage.goToFrame(stage.frame() + 1);
 }
 
+// The opening sound, from the opener's kind.
+void composesOpening(ComposedNames& names) {
+    names.sound(names::openSound(names::containerKind(names.self())));
+}
+
+void composesKeyLock(ComposedNames& names, std::string_view key) {
+    names.variable(names::used(key, names.room()));
+    names.variable(names::selection(key, names.room()));
+    names.icon(key);
+    names.sound("Closed");
+}
+
+void composesSmallKeyLock(ComposedNames& names) {
+    composesOpening(names);
+    composesKeyLock(names, "key1");
+}
+
+void composesClosing(ComposedNames& names) {
+    names.sound(names::closeSound(names::containerKind(names.self())));
+}
+
+void composesExitDoor(ComposedNames& names) {
+    composesKeyLock(names, "key2");
+    names.sound("Opendoor");
+    names.step(+1);
+}
+
 }  // namespace
 
 const ContentModule& containersModule() {
@@ -96,11 +124,21 @@ const ContentModule& containersModule() {
         .name = "containers",
         .actions =
             {
-                {"openDC_fnc1", openFree, "bff"},
-                {"openDC_fnc2", openWithSmallKey, "bff"},
-                {"openDC_fnc3", openWithPuzzle, "bbfff"},
-                {"CloseDC_fnc", closeContainer, "f"},
-                {"openDoor_fnc1", openExitDoor, ""},
+                {"openDC_fnc1",
+                 openFree,
+                 "flag, frameIfClear: frame, frameIfSet: frame",
+                 {composesOpening}},
+                {"openDC_fnc2",
+                 openWithSmallKey,
+                 "flag, frameIfClear: frame, frameIfSet: frame",
+                 {composesSmallKeyLock}},
+                {"openDC_fnc3",
+                 openWithPuzzle,
+                 "solvedFlag: flag, takenFlag: flag, lockFrame: frame, openFrame: frame, "
+                 "emptyFrame: frame",
+                 {composesOpening}},
+                {"CloseDC_fnc", closeContainer, "frame", {composesClosing}},
+                {"openDoor_fnc1", openExitDoor, "", {composesExitDoor}},
             },
     };
     return module;

@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "actions/modules.h"
 #include "actions/name_grammar.h"
 #include "actions/overlay.h"
@@ -29,10 +30,10 @@ bool toggleSelection(const Call& call) {
 
 // slot. The overlay is left alone: a close-up stays open while another item is selected,
 // which is how items are combined.
-void hitItemSelect(const Call& call) { toggleSelection(call); }
+void selectItem(const Call& call) { toggleSelection(call); }
 
 // slot. Also opens the item's close-up, or hides it (without rewinding) on a second tap.
-void hitItemExamine(const Call& call) {
+void selectAndExamineItem(const Call& call) {
     Stage& stage = call.stage();
     const bool selected = toggleSelection(call);
     const ObjectId overlay = stage.require(kOverlay);
@@ -46,6 +47,17 @@ void hitItemExamine(const Call& call) {
     }
 }
 
+void composesSelection(ComposedNames& names) {
+    names.variable(names::selection(names::iconItem(names.self()), names.room()));
+    names.object(names::slot(names.use().integer(0)));
+}
+
+void composesCloseUp(ComposedNames& names) {
+    composesSelection(names);
+    names.object(std::string(kOverlay));
+    names.closeUp(names::closeUp(names::iconItem(names.self()), names.room()));
+}
+
 }  // namespace
 
 const ContentModule& inventoryModule() {
@@ -53,8 +65,8 @@ const ContentModule& inventoryModule() {
         .name = "inventory",
         .actions =
             {
-                {"hitItem_fnc1", hitItemSelect, "n"},
-                {"hitItem_fnc2", hitItemExamine, "n"},
+                {"hitItem_fnc1", selectItem, "slot: number", {composesSelection}},
+                {"hitItem_fnc2", selectAndExamineItem, "slot: number", {composesCloseUp}},
             },
     };
     return module;

@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "actions/icons.h"
 #include "actions/modules.h"
 #include "actions/name_grammar.h"
@@ -45,14 +46,14 @@ bool take(const Call& call) {
 }
 
 // The next frame shows the view without the item.
-void getItem(const Call& call) {
+void takeItem(const Call& call) {
     if (take(call)) {
         advance(call.stage());
     }
 }
 
 // Taken in place: its picture and the hotspot go, the stage stays.
-void getItemInPlace(const Call& call) {
+void takeItemInPlace(const Call& call) {
     if (!take(call)) {
         return;
     }
@@ -65,7 +66,7 @@ void getItemInPlace(const Call& call) {
 
 // Shows the icon and goes back one frame; no possession flag is set, so the same
 // hotspot gives the item again.
-void getItemBack(const Call& call) {
+void takeItemBack(const Call& call) {
     Stage& stage = call.stage();
     const Hotspot hotspot(call);
     if (stage.flag(hotspot.held())) {
@@ -111,7 +112,7 @@ int takePiece(const Call& call, const PieceSet& set, int pieces) {
 }
 
 // Two pieces: the base icon while one is held, the set's own icon once both are.
-void getPieceOfTwo(const Call& call) {
+void takePieceOfTwo(const Call& call) {
     Stage& stage = call.stage();
     const PieceSet set(call.name());
     if (takePiece(call, set, 2) == 2) {
@@ -125,7 +126,7 @@ void getPieceOfTwo(const Call& call) {
 }
 
 // Three pieces: icon base1 for one piece, base2 for two, the set's own icon for three.
-void getPieceOfThree(const Call& call) {
+void takePieceOfThree(const Call& call) {
     Stage& stage = call.stage();
     const PieceSet set(call.name());
     switch (takePiece(call, set, 3)) {
@@ -193,6 +194,79 @@ void useItemInPlace(const Call& call) {
     hideNamed(call, names::usedMask(hotspot.room, hotspot.item));
 }
 
+// The names a taking hotspot's item gives: its possession flag and its icon.
+void composesTaking(ComposedNames& names) {
+    const auto item = names::actedItem(names.self());
+    names.variable(names::possession(item, names.room()));
+    names.icon(item);
+    names.sound("Getitem");
+}
+
+void composesTakingOn(ComposedNames& names) {
+    composesTaking(names);
+    names.step(+1);
+}
+
+void composesTakingInPlace(ComposedNames& names) {
+    composesTaking(names);
+    names.object(names::mask(names.room(), names::actedItem(names.self())));
+}
+
+void composesTakingBack(ComposedNames& names) {
+    composesTaking(names);
+    names.step(-1);
+}
+
+void composesPieceOfTwo(ComposedNames& names) {
+    const std::string base(names::setBase(names.self()));
+    const std::string_view piece = names::setPiece(names.self());
+    names.variable(names::possession(names::setPart(base, "1"), names.room()));
+    names.variable(names::possession(names::setPart(base, "2"), names.room()));
+    if (piece != "1" && piece != "2") {
+        names.variable(names::possession(names::setPart(base, piece), names.room()));
+    }
+    names.icon(base);
+    names.icon(names::fullSet(base));
+    names.sound("Getitem");
+    names.step(+1);
+}
+
+void composesPieceOfThree(ComposedNames& names) {
+    const std::string base(names::setBase(names.self()));
+    for (const char* k : {"1", "2", "3"}) {
+        names.variable(names::possession(names::setPart(base, k), names.room()));
+    }
+    names.icon(names::setPart(base, "1"));
+    names.icon(names::setPart(base, "2"));
+    names.icon(names::fullSet(base));
+    names.sound("Getitem");
+    names.step(+1);
+}
+
+// The names a using hotspot's item gives; `remembered` adds its used flag.
+void composesUse(ComposedNames& names, bool remembered) {
+    const auto item = names::actedItem(names.self());
+    names.variable(names::selection(item, names.room()));
+    if (remembered) names.variable(names::used(item, names.room()));
+    names.icon(item);
+    names.sound(names.use().text(0));
+}
+
+void composesUseOn(ComposedNames& names) {
+    composesUse(names, true);
+    names.step(+1);
+}
+
+void composesUnrecordedUse(ComposedNames& names) {
+    composesUse(names, false);
+    names.step(+1);
+}
+
+void composesUseInPlace(ComposedNames& names) {
+    composesUse(names, true);
+    names.object(names::usedMask(names.room(), names::actedItem(names.self())));
+}
+
 }  // namespace
 
 const ContentModule& itemsModule() {
@@ -200,14 +274,14 @@ const ContentModule& itemsModule() {
         .name = "items",
         .actions =
             {
-                {"getItem_fnc", getItem, ""},
-                {"getItem_fnc2", getPieceOfTwo, ""},
-                {"getItem_fnc3", getPieceOfThree, ""},
-                {"getItem_fnc4", getItemInPlace, ""},
-                {"getItem_fnc5", getItemBack, ""},
-                {"useItem_fnc", useItem, "s"},
-                {"useItem_fnc2", useItemUnrecorded, "s"},
-                {"useItem_fnc3", useItemInPlace, "s"},
+                {"getItem_fnc", takeItem, "", {composesTakingOn}},
+                {"getItem_fnc2", takePieceOfTwo, "", {composesPieceOfTwo}},
+                {"getItem_fnc3", takePieceOfThree, "", {composesPieceOfThree}},
+                {"getItem_fnc4", takeItemInPlace, "", {composesTakingInPlace}},
+                {"getItem_fnc5", takeItemBack, "", {composesTakingBack}},
+                {"useItem_fnc", useItem, "sound", {composesUseOn}},
+                {"useItem_fnc2", useItemUnrecorded, "sound", {composesUnrecordedUse}},
+                {"useItem_fnc3", useItemInPlace, "sound", {composesUseInPlace}},
             },
     };
     return module;

@@ -1,5 +1,4 @@
-#include "actions/navigation.h"
-
+#include "actions/composed_names.h"
 #include "actions/modules.h"
 #include "actions/overlay.h"
 #include "runtime/stage.h"
@@ -10,35 +9,41 @@ namespace {
 
 // In every navigation action the sound starts first and the move follows.
 
-void goToNo(const Call& call) {
+// frame, sound
+void goToFrame(const Call& call) {
     call.stage().play(call.text(1));
     call.stage().goToFrame(call.integer(0));
 }
 
-void goToLa(const Call& call) {
+// label, sound
+void goToLabel(const Call& call) {
     call.stage().play(call.text(1));
     call.stage().goToLabel(call.text(0));
 }
 
-void goToCo0(const Call& call) {
+// flag, frame, sound: the sound plays whatever the flag; the move only while it is clear.
+void goToFrameUnlessSet(const Call& call) {
     call.stage().play(call.text(2));
     if (!call.flag(0)) call.stage().goToFrame(call.integer(1));
 }
 
-void goToCo1(const Call& call) {
+// flag, frameIfClear, frameIfSet, sound
+void goToByFlag(const Call& call) {
     call.stage().play(call.text(3));
     call.stage().goToFrame(call.flag(0) ? call.integer(2) : call.integer(1));
 }
 
-void goToCo2(const Call& call) {
+// flagA, flagB, frameNone, frameA, frameBoth, sound: flagB alone does not count.
+void goToByTwoFlags(const Call& call) {
     call.stage().play(call.text(5));
     const bool a = call.flag(0);
     const bool b = call.flag(1);
     call.stage().goToFrame(a && b ? call.integer(4) : a ? call.integer(3) : call.integer(2));
 }
 
-void goToCo3(const Call& call) {
-    // The highest set flag wins.
+// flagA, flagB, flagC, frameNone, frameA, frameB, frameC, soundNone, soundSet: the
+// highest set flag wins.
+void goToByThreeFlags(const Call& call) {
     for (int k = 2; k >= 0; --k) {
         if (call.flag(k)) {
             call.stage().play(call.text(8));
@@ -50,10 +55,13 @@ void goToCo3(const Call& call) {
     call.stage().goToFrame(call.integer(3));
 }
 
-void closeBtn1(const Call& call) { call.stage().goToFrame(call.stage().frame() - 1); }
-void closeBtn2(const Call& call) { call.stage().goToFrame(call.stage().frame() - 2); }
+void backOneFrame(const Call& call) { call.stage().goToFrame(call.stage().frame() - 1); }
+void backTwoFrames(const Call& call) { call.stage().goToFrame(call.stage().frame() - 2); }
 
-void closeOverlayOp(const Call& call) { closeOverlay(call.stage()); }
+void putOverlayAway(const Call& call) { closeOverlay(call.stage()); }
+
+void composesOneBack(ComposedNames& names) { names.step(-1); }
+void composesTwoBack(ComposedNames& names) { names.step(-2); }
 
 }  // namespace
 
@@ -64,32 +72,31 @@ void closeOverlay(Stage& stage) {
     stage.clipGoTo(overlay, 1);
 }
 
-std::pair<std::string, Script> backHandler(std::string name, int frame) {
-    Script steps = {run("closeOverlay"), run("GoToNo_fnc", {frame, ""})};
-    return {std::move(name), std::move(steps)};
-}
-
-std::pair<std::string, Script> backHandler(std::string name, std::string_view flag,
-                                           int frameIfClear, int frameIfSet) {
-    Script steps = {run("closeOverlay"),
-                    run("GoToCo1_fnc", {when(flag), frameIfClear, frameIfSet, ""})};
-    return {std::move(name), std::move(steps)};
-}
-
 const ContentModule& navigationModule() {
     static const ContentModule module{
         .name = "navigation",
         .actions =
             {
-                {"GoToNo_fnc", goToNo, "fs"},
-                {"GoToLa_fnc", goToLa, "ls"},
-                {"GoToCo0_fnc8", goToCo0, "bfs"},
-                {"GoToCo1_fnc", goToCo1, "bffs"},
-                {"GoToCo2_fnc", goToCo2, "bbfffs"},
-                {"GoToCo3_fnc", goToCo3, "bbbffffss"},
-                {"closeBtn_fnc1", closeBtn1, ""},
-                {"closeBtn_fnc2", closeBtn2, ""},
-                {"closeOverlay", closeOverlayOp, ""},
+                {"GoToNo_fnc", goToFrame, "frame, sound", {composesNone}},
+                {"GoToLa_fnc", goToLabel, "label, sound", {composesNone}},
+                {"GoToCo0_fnc8", goToFrameUnlessSet, "flag, frame, sound", {composesNone}},
+                {"GoToCo1_fnc",
+                 goToByFlag,
+                 "flag, frameIfClear: frame, frameIfSet: frame, sound",
+                 {composesNone}},
+                {"GoToCo2_fnc",
+                 goToByTwoFlags,
+                 "flagA: flag, flagB: flag, frameNone: frame, frameA: frame, frameBoth: frame, "
+                 "sound",
+                 {composesNone}},
+                {"GoToCo3_fnc",
+                 goToByThreeFlags,
+                 "flagA: flag, flagB: flag, flagC: flag, frameNone: frame, frameA: frame, "
+                 "frameB: frame, frameC: frame, soundNone: sound, soundSet: sound",
+                 {composesNone}},
+                {"closeBtn_fnc1", backOneFrame, "", {composesOneBack}},
+                {"closeBtn_fnc2", backTwoFrames, "", {composesTwoBack}},
+                {"closeOverlay", putOverlayAway, "", {composesNone}},
             },
     };
     return module;

@@ -1,5 +1,6 @@
 #include "actions/resets.h"
 
+#include "actions/composed_names.h"
 #include "actions/modules.h"
 #include "actions/name_grammar.h"
 #include "actions/overlay.h"
@@ -29,9 +30,9 @@ void clearRoomVariables(Stage& stage) {
 
 namespace {
 
-void hideObjFnc(const Call& call) { hideObjects(call.stage()); }
-void focresetFnc(const Call& call) { clearSelection(call.stage()); }
-void varResetFnc(const Call& call) { clearRoomVariables(call.stage()); }
+void hideEveryIcon(const Call& call) { hideObjects(call.stage()); }
+void clearTheSelection(const Call& call) { clearSelection(call.stage()); }
+void clearEveryRoomFlag(const Call& call) { clearRoomVariables(call.stage()); }
 
 }  // namespace
 
@@ -40,9 +41,9 @@ const ContentModule& resetsModule() {
         .name = "resets",
         .actions =
             {
-                {"hideObj_fnc", hideObjFnc, ""},
-                {"focreset_fnc", focresetFnc, ""},
-                {"varReset_fnc", varResetFnc, ""},
+                {"hideObj_fnc", hideEveryIcon, "", {composesNone}},
+                {"focreset_fnc", clearTheSelection, "", {composesNone}},
+                {"varReset_fnc", clearEveryRoomFlag, "", {composesNone}},
             },
     };
     return module;

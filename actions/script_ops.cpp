@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "actions/modules.h"
 #include "runtime/stage.h"
 
@@ -40,9 +41,12 @@ void setVar(const Call& call) {
                                                       : Value(value.text);
     call.stage().setVar(call.text(0), std::move(converted));
 }
-void playOp(const Call& call) { call.stage().play(call.text(0)); }
-void clipGoTo(const Call& call) { call.stage().clipGoTo(call.self(), call.integer(0)); }
-void clipGoToLabel(const Call& call) { call.stage().clipGoToLabel(call.self(), call.text(0)); }
+void playSound(const Call& call) { call.stage().play(call.text(0)); }
+void moveClip(const Call& call) { call.stage().clipGoTo(call.self(), call.integer(0)); }
+void moveClipToLabel(const Call& call) { call.stage().clipGoToLabel(call.self(), call.text(0)); }
+
+// The variable is named by the step, not composed; it must be declared all the same.
+void composesNamedVariable(ComposedNames& names) { names.variable(names.use().text(0)); }
 
 }  // namespace
 
@@ -51,16 +55,16 @@ const ContentModule& scriptOpsModule() {
         .name = "script operations",
         .actions =
             {
-                {"setVisible", setVisible, "b"},
-                {"setTappable", setTappable, "b"},
-                {"setOpacity", setOpacity, "n"},
-                {"setRotation", setRotation, "n"},
-                {"setY", setY, "n"},
-                {"setText", setText, "t"},
-                {"setVar", setVar, "t?"},
-                {"play", playOp, "s"},
-                {"clipGoTo", clipGoTo, "n"},
-                {"clipGoToLabel", clipGoToLabel, "l"},
+                {"setVisible", setVisible, "visible: flag", {composesNone}},
+                {"setTappable", setTappable, "tappable: flag", {composesNone}},
+                {"setOpacity", setOpacity, "opacity: number", {composesNone}},
+                {"setRotation", setRotation, "rotation: number", {composesNone}},
+                {"setY", setY, "y: number", {composesNone}},
+                {"setText", setText, "text", {composesNone}},
+                {"setVar", setVar, "variable: text, value: any", {composesNamedVariable}},
+                {"play", playSound, "sound", {composesNone}},
+                {"clipGoTo", moveClip, "ownFrame: number", {composesNone}},
+                {"clipGoToLabel", moveClipToLabel, "label", {composesNone}},
             },
     };
     return module;

@@ -1,11 +1,13 @@
-// The game exactly as `keyhole` starts it, reporting when its first frame is shown and,
-// with "menu", how much memory it holds once the main menu is drawn.
+// The game exactly as `keyhole` starts it, through the window's module, reporting when
+// its first frame is shown and, with "menu", how much memory it holds once the main menu
+// is drawn.
 
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 #include "bench_report.h"
-#include "platform/desktop/desktop_main.h"
+#include "platform/front_ends/front_ends.h"
 #include "shell/game_content.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +22,11 @@ int main(int argc, char** argv) {
         keyhole::bench::report(firstFrame, keyhole::bench::residentKb());
         return false;
     };
-    return keyhole::desktop::runWindow(options);
+    std::string problem;
+    const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
+    if (!window) {
+        std::cerr << problem << '\n';
+        return 2;
+    }
+    return window->runWindow(options);
 }

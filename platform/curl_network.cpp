@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/picture_header.h"
 #include "platform/promotion_feed.h"
 
 namespace keyhole {
@@ -219,18 +218,10 @@ struct CurlNetwork::Worker {
                 return;
             }
             case Kind::Feed:
-                if (transferred) {
-                    if (auto feed = parsePromotionFeed(job.body)) {
-                        reply.ok = true;
-                        reply.feed = std::move(*feed);
-                    }
-                }
+                reply = feedReply(job.request, transferred, job.body);
                 break;
             case Kind::Picture:
-                if (transferred && fits(declaredPictureSize(job.body))) {
-                    reply.ok = true;
-                    reply.picture = std::make_shared<const std::string>(std::move(job.body));
-                }
+                reply = pictureReply(job.request, transferred, std::move(job.body), limits);
                 break;
         }
         const int request = job.request;
@@ -249,10 +240,6 @@ struct CurlNetwork::Worker {
         }
         changed.notify_all();
         if (wake) wake();
-    }
-
-    bool fits(const std::optional<PictureSize>& size) const {
-        return size && size->width <= limits.pictureSide && size->height <= limits.pictureSide;
     }
 
     int pollTimeout() const {

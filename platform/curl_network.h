@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/network_limits.h"
 #include "platform/queued_network.h"
 
 namespace keyhole {
@@ -17,15 +18,7 @@ namespace keyhole {
 // back as a failed reply.
 class CurlNetwork : public QueuedNetwork {
 public:
-    struct Limits {
-        std::size_t feedBytes = std::size_t{1} << 20;
-        std::size_t pictureBytes = std::size_t{4} << 20;
-        int pictureSide = 4096;  // pixels across or down, as the picture's header declares
-        std::chrono::milliseconds feedTime{10000};
-        std::chrono::milliseconds pictureTime{20000};
-        std::chrono::milliseconds probeTime{5000};
-        std::chrono::milliseconds probeInterval{5000};  // between the tries of a running probe
-    };
+    using Limits = NetworkLimits;
 
     CurlNetwork();
     explicit CurlNetwork(Limits limits);

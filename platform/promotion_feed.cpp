@@ -2,6 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
+#include <utility>
+
+#include "platform/picture_header.h"
+
 namespace keyhole {
 
 namespace {
@@ -28,6 +33,30 @@ std::optional<PromotionFeed> parsePromotionFeed(std::string_view document) {
     auto link2 = elementText(root, "mang2_link_and");
     if (!img1 || !img2 || !link1 || !link2) return std::nullopt;
     return PromotionFeed{std::move(*img1), std::move(*img2), std::move(*link1), std::move(*link2)};
+}
+
+NetworkReply feedReply(int request, bool arrived, std::string_view body) {
+    NetworkReply reply;
+    reply.request = request;
+    if (arrived) {
+        if (auto feed = parsePromotionFeed(body)) {
+            reply.ok = true;
+            reply.feed = std::move(*feed);
+        }
+    }
+    return reply;
+}
+
+NetworkReply pictureReply(int request, bool arrived, std::string body,
+                          const NetworkLimits& limits) {
+    NetworkReply reply;
+    reply.request = request;
+    const auto size = arrived ? declaredPictureSize(body) : std::nullopt;
+    if (size && size->width <= limits.pictureSide && size->height <= limits.pictureSide) {
+        reply.ok = true;
+        reply.picture = std::make_shared<const std::string>(std::move(body));
+    }
+    return reply;
 }
 
 }  // namespace keyhole

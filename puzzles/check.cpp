@@ -1,12 +1,11 @@
 #include "puzzles/check.h"
 
-#include <charconv>
-
 #include "actions/icons.h"
 #include "actions/name_grammar.h"
 #include "actions/resets.h"
+#include "runtime/number_text.h"
 
-namespace keyhole::puzzles {
+namespace keyhole {
 
 Solution::Solution(std::string_view text) {
     entries_.reserve(text.size());
@@ -24,14 +23,7 @@ Solution::Solution(const std::vector<std::string>& items) {
 
 int digitOf(std::string_view entry) { return entry.size() == 1 ? names::digitAt(entry, 0) : -1; }
 
-std::optional<double> numberOf(std::string_view entry) {
-    double value = 0;
-    auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
-    if (error != std::errc{} || end != entry.data() + entry.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
+std::optional<double> numberOf(std::string_view entry) { return readNumber(entry); }
 
 bool runCheck(const Call& call, const Check& check) {
     for (int k = 1; k <= check.solution.size(); ++k) {
@@ -82,10 +74,32 @@ int tappedNumber(const Call& call, std::string_view kind) {
     return number;
 }
 
+PuzzleEntry entryOfPieces(const ActionUse& use, const EntryShape& shape) {
+    const std::string_view room = names::room(use.self);
+    PuzzleEntry entry{.reading = shape.reading,
+                      .cycle = shape.cycle,
+                      .check = std::string(use.self),
+                      .solvedFlag = names::solved(shape.solved, room),
+                      .solution = shape.solution < use.step.args.size()
+                                      ? describeArg(use.step.args[shape.solution])
+                                      : std::string("nothing")};
+    const std::vector<std::string> entries = use.entries(shape.solution);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        std::string tapped = names::piece(room, shape.tapped, k);
+        std::string shows = shape.shownOn == ShownOn::Field
+                                ? names::wheelText(shape.tapped, k, room)
+                            : shape.shownOn == ShownOn::SymbolState ? names::symbolState(k, room)
+                                                                    : tapped;
+        entry.pieces.push_back({std::move(tapped), std::move(shows), entries[i]});
+    }
+    return entry;
+}
+
 std::int64_t count(Stage& stage, std::string_view name) {
     const Value value = stage.var(name);
     const auto* number = std::get_if<std::int64_t>(&value);
     return number ? *number : 0;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/action_facts.h"
 #include "runtime/stage.h"
 
 // What every puzzle check shares: a solution of one entry per piece, the comparison
 // that stops at the first wrong piece, and what a solved puzzle does.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 // A solution as a scene script fixes it, piece 1 first: a text gives one entry per
 // character ("216"), a list one per item (["X", "I", "V"]).
@@ -71,4 +72,22 @@ int tappedNumber(const Call& call, std::string_view kind);
 // The number in an integer variable (a wheel's state, a sequence counter).
 std::int64_t count(Stage& stage, std::string_view name);
 
-}  // namespace keyhole::puzzles
+// Where the checker reads piece k of a check's puzzle: on the tapped piece itself, on its
+// text field (kind + "txt" + k + "_" + NN) or in its wheel's state variable.
+enum class ShownOn : std::uint8_t { Piece, Field, SymbolState };
+
+// The shape of a check whose piece k is tapped on "s" + NN + "_" + tapped + k.
+struct EntryShape {
+    std::size_t solution;     // the argument that holds the solution
+    std::string_view tapped;  // the kind in the pieces' names: "lock" for s02_lock1
+    ShownOn shownOn;
+    PuzzleEntry::Reading reading;
+    int cycle;                // taps that bring a piece round its whole cycle
+    std::string_view solved;  // the kind of the solved flag: "code"
+};
+
+// How a player enters the check's solution: each piece tapped until it shows its entry,
+// then the check itself.
+PuzzleEntry entryOfPieces(const ActionUse& use, const EntryShape& shape);
+
+}  // namespace keyhole

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
@@ -34,4 +34,4 @@ std::optional<std::uint32_t> colourNamed(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace keyhole::puzzles {
+namespace keyhole {
 
 struct NamedColour {
     std::string_view name;
@@ -21,4 +21,4 @@ std::optional<std::uint32_t> colourNamed(std::string_view name);
 inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kRed = 0xFF0000;
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -2,7 +2,7 @@
 
 #include <span>
 
-namespace keyhole::puzzles {
+namespace keyhole {
 
 // The state after `value` in a cycle of piece states: the last one wraps to the first,
 // and a value outside the cycle becomes `outside`.
@@ -22,4 +22,4 @@ T nextInCycle(std::span<const T> cycle, const T& value, const T& outside) {
     return outside;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -1,19 +1,20 @@
 #include <cmath>
 
+#include "actions/composed_names.h"
 #include "actions/name_grammar.h"
 #include "puzzles/check.h"
 #include "puzzles/modules.h"
 
 // A picture cut into tiles that turn by quarter turns; it is whole when every tile
 // stands at rotation 0.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
 // Twelve tiles are tested, whatever number was scrambled.
 constexpr std::string_view kWholePicture = "000000000000";
 
-void randJig(const Call& call) {
+void scrambleTiles(const Call& call) {
     Stage& stage = call.stage();
     const std::string_view room = call.text(1);
     for (int k = 1; k <= call.integer(0); ++k) {
@@ -26,7 +27,7 @@ void randJig(const Call& call) {
 }
 
 // A turn that leaves the picture whole solves it; the selection stays as it is.
-void jigPuz(const Call& call) {
+void turnTile(const Call& call) {
     call.stage().play("Click");
     ObjectState* turned = tapped(call);
     if (!turned) {
@@ -42,6 +43,35 @@ void jigPuz(const Call& call) {
                     ""});
 }
 
+// The tiles of the room the arguments name.
+void composesScramble(ComposedNames& names) {
+    for (int k = 1; k <= names.use().integer(0); ++k) {
+        names.object(names::piece(names.use().text(1), "jig", k));
+    }
+}
+
+void composesTurn(ComposedNames& names) {
+    names.pieces("jig", kWholePicture.size());
+    names.variable(names::solved("jig", names.room()));
+    names.sound("Click");
+    names.sound("Beepreset");
+    names.step(+1);
+}
+
+// Each tile turned upright, at most four quarter turns; the last turn solves the picture.
+PuzzleEntry uprightEntry(const ActionUse& use) {
+    const std::string_view room = names::room(use.self);
+    PuzzleEntry entry{.reading = PuzzleEntry::Reading::Angle,
+                      .cycle = 4,
+                      .solvedFlag = names::solved("jig", room),
+                      .solution = "every tile upright"};
+    for (std::size_t k = 1; k <= kWholePicture.size(); ++k) {
+        std::string tile = names::piece(room, "jig", static_cast<int>(k));
+        entry.pieces.push_back({tile, tile, "0"});
+    }
+    return entry;
+}
+
 }  // namespace
 
 const ContentModule& jigsawModule() {
@@ -49,11 +79,11 @@ const ContentModule& jigsawModule() {
         .name = "jigsaw",
         .actions =
             {
-                {"randJig_fnc", randJig, "nt"},
-                {"jigPuz_fnc1", jigPuz, ""},
+                {"randJig_fnc", scrambleTiles, "count: number, room: text", {composesScramble}},
+                {"jigPuz_fnc1", turnTile, "", {composesTurn, true, uprightEntry}},
             },
     };
     return module;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -1,9 +1,10 @@
+#include "actions/composed_names.h"
 #include "actions/name_grammar.h"
 #include "puzzles/check.h"
 #include "puzzles/modules.h"
 
 // A keypad of ten digit keys, a clear key and an enter key over one display field.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
@@ -14,7 +15,7 @@ ObjectState* display(const Call& call) {
 }
 
 // A full display ignores further digits; after "Wrong" a digit starts a new entry.
-void numBtn(const Call& call) {
+void typeDigit(const Call& call) {
     call.stage().play("Beep");
     const int digit = tappedNumber(call, "no");
     ObjectState* field = display(call);
@@ -29,7 +30,7 @@ void numBtn(const Call& call) {
     }
 }
 
-void numReset(const Call& call) {
+void clearDisplay(const Call& call) {
     call.stage().play("Beepreset");
     if (ObjectState* field = display(call)) {
         field->text.clear();
@@ -37,7 +38,7 @@ void numReset(const Call& call) {
 }
 
 // The whole entry is compared at once, and a wrong one is shown as such.
-void checkNum(const Call& call) {
+void checkEntry(const Call& call) {
     call.stage().play("Beepreset");
     ObjectState* field = display(call);
     if (!field) {
@@ -50,6 +51,37 @@ void checkNum(const Call& call) {
     }
 }
 
+void composesKey(ComposedNames& names) {
+    names.object(names::keypadDisplay(names.room()));
+    names.sound("Beep");
+}
+
+void composesClearKey(ComposedNames& names) {
+    names.object(names::keypadDisplay(names.room()));
+    names.sound("Beepreset");
+}
+
+void composesEntryCheck(ComposedNames& names) {
+    names.object(names::keypadDisplay(names.room()));
+    names.solvedWith("num", names.use().text(1), names.use().text(2));
+    names.sound("Beepreset");
+    names.step(+1);
+}
+
+// The digit keys of the solution, one tap each, then enter. Start-up shows the display's
+// placed text or "Wrong", which the first digit replaces.
+PuzzleEntry keyedEntry(const ActionUse& use) {
+    const std::string_view room = names::room(use.self);
+    PuzzleEntry entry{.way = PuzzleEntry::Way::InOrder,
+                      .check = std::string(use.self),
+                      .solvedFlag = names::solved("num", room),
+                      .solution = describeArg(use.step.args.at(0))};
+    for (const std::string& digit : use.entries(0)) {
+        entry.pieces.push_back({names::piece(room, "no", digitOf(digit)), {}, digit});
+    }
+    return entry;
+}
+
 }  // namespace
 
 const ContentModule& keypadModule() {
@@ -57,12 +89,15 @@ const ContentModule& keypadModule() {
         .name = "keypad",
         .actions =
             {
-                {"numBtn_fnc1", numBtn, "n"},
-                {"numReset_fnc1", numReset, ""},
-                {"checkNum_fnc1", checkNum, "tst"},
+                {"numBtn_fnc1", typeDigit, "maxLength: number", {composesKey, true}},
+                {"numReset_fnc1", clearDisplay, "", {composesClearKey, true}},
+                {"checkNum_fnc1",
+                 checkEntry,
+                 "solution: text, sound, spentItem: text",
+                 {composesEntryCheck, false, keyedEntry}},
             },
     };
     return module;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

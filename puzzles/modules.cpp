@@ -1,6 +1,6 @@
 #include "puzzles/modules.h"
 
-namespace keyhole::puzzles {
+namespace keyhole {
 
 std::vector<const ContentModule*> puzzleModules() {
     return {
@@ -10,4 +10,4 @@ std::vector<const ContentModule*> puzzleModules() {
     };
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

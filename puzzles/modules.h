@@ -5,7 +5,7 @@
 #include "runtime/content.h"
 
 // The puzzle widgets, each kind a content module of its own.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 const ContentModule& textLocksModule();  // digit dials, letter and numeral wheels
 const ContentModule& keypadModule();
@@ -20,4 +20,4 @@ const ContentModule& sequenceModule();
 // All of the above.
 std::vector<const ContentModule*> puzzleModules();
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -1,11 +1,12 @@
 #include <algorithm>
 
+#include "actions/composed_names.h"
 #include "puzzles/check.h"
 #include "puzzles/modules.h"
 
 // Pieces whose state is their opacity, held as a whole number of 1/256 steps: toggles
 // (hidden or half visible) and dimmers (five or six brightness levels).
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
@@ -15,14 +16,14 @@ constexpr int kHalfSteps = kFullSteps / 2;
 constexpr int kFifthSteps = kFullSteps / 5;
 constexpr int kQuarterSteps = kFullSteps / 4;
 
-void alphBtn(const Call& call) {
+void toggleHalfShown(const Call& call) {
     call.stage().play("Lock");
     if (ObjectState* toggle = tapped(call)) {
         toggle->opacitySteps = toggle->opacitySteps == 0 ? kHalfSteps : 0;
     }
 }
 
-void checkAlph(const Call& call) {
+void checkToggles(const Call& call) {
     runCheck(call, {Solution(call.text(0)),
                     [&](int k, std::string_view entry) {
                         const ObjectState* toggle = piece(call, "alph", k);
@@ -44,8 +45,8 @@ void stepDimmer(const Call& call, int stepSteps) {
     }
 }
 
-void drkBtn1(const Call& call) { stepDimmer(call, kFifthSteps); }
-void drkBtn2(const Call& call) { stepDimmer(call, kQuarterSteps); }
+void stepDimmerByFifths(const Call& call) { stepDimmer(call, kFifthSteps); }
+void stepDimmerByQuarters(const Call& call) { stepDimmer(call, kQuarterSteps); }
 
 // The level each check reads from a dimmer's steps, compared with a solution digit.
 using LevelMatches = bool (*)(int steps, int digit);
@@ -70,8 +71,33 @@ void checkDimmers(const Call& call, LevelMatches matches) {
                      .frame = call.integer(0)}});
 }
 
-void checkDrk1(const Call& call) { checkDimmers(call, fifthsMatch); }
-void checkDrk2(const Call& call) { checkDimmers(call, quartersMatch); }
+void checkFifths(const Call& call) { checkDimmers(call, fifthsMatch); }
+void checkQuarters(const Call& call) { checkDimmers(call, quartersMatch); }
+
+void composesToggle(ComposedNames& names) { names.sound("Lock"); }
+void composesDimmer(ComposedNames& names) { names.sound("Beep"); }
+
+void composesToggleCheck(ComposedNames& names) {
+    names.pieces("alph", names.use().text(0).size());
+    names.solvedWith("alph", names.use().text(1), names.use().text(2));
+    names.sound("Closed");
+}
+
+void composesDimmerCheck(ComposedNames& names) {
+    names.pieces("drk", names.use().text(1).size());
+    names.solvedWith("drk", names.use().text(2), names.use().text(3));
+    names.sound("Closed");
+}
+
+PuzzleEntry toggleEntry(const ActionUse& use) {
+    return entryOfPieces(use, {0, "alph", ShownOn::Piece, PuzzleEntry::Reading::Toggle, 2, "alph"});
+}
+PuzzleEntry fifthsEntry(const ActionUse& use) {
+    return entryOfPieces(use, {1, "drk", ShownOn::Piece, PuzzleEntry::Reading::Fifths, 6, "drk"});
+}
+PuzzleEntry quartersEntry(const ActionUse& use) {
+    return entryOfPieces(use, {1, "drk", ShownOn::Piece, PuzzleEntry::Reading::Quarters, 5, "drk"});
+}
 
 }  // namespace
 
@@ -80,15 +106,24 @@ const ContentModule& opacityPiecesModule() {
         .name = "toggles and dimmers",
         .actions =
             {
-                {"alphBtn_fnc1", alphBtn, ""},
-                {"checkAlph_fnc1", checkAlph, "tstf"},
-                {"drkBtn_fnc1", drkBtn1, ""},
-                {"drkBtn_fnc2", drkBtn2, ""},
-                {"checkDrk_fnc1", checkDrk1, "ftst"},
-                {"checkDrk_fnc2", checkDrk2, "ftst"},
+                {"alphBtn_fnc1", toggleHalfShown, "", {composesToggle, true}},
+                {"checkAlph_fnc1",
+                 checkToggles,
+                 "solution: text, sound, spentItem: text, frame",
+                 {composesToggleCheck, false, toggleEntry}},
+                {"drkBtn_fnc1", stepDimmerByFifths, "", {composesDimmer, true}},
+                {"drkBtn_fnc2", stepDimmerByQuarters, "", {composesDimmer, true}},
+                {"checkDrk_fnc1",
+                 checkFifths,
+                 "frame, solution: text, sound, spentItem: text",
+                 {composesDimmerCheck, false, fifthsEntry}},
+                {"checkDrk_fnc2",
+                 checkQuarters,
+                 "frame, solution: text, sound, spentItem: text",
+                 {composesDimmerCheck, false, quartersEntry}},
             },
     };
     return module;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

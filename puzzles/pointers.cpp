@@ -1,14 +1,15 @@
+#include "actions/composed_names.h"
 #include "puzzles/check.h"
 #include "puzzles/modules.h"
 
 // Pointers that turn by fixed angles; their state is the folded rotation the stage
 // reads back (-180 to 180), which the check compares exactly.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
 // Four positions from 0: 0, 45, 90, then straight on to -45.
-void angBtn1(const Call& call) {
+void turnPointerPastNinety(const Call& call) {
     call.stage().play("Tick");
     if (ObjectState* pointer = tapped(call)) {
         if (pointer->rotation == 90) {
@@ -18,14 +19,14 @@ void angBtn1(const Call& call) {
     }
 }
 
-void angBtn2(const Call& call) {
+void turnPointer(const Call& call) {
     call.stage().play("Tick");
     if (ObjectState* pointer = tapped(call)) {
         pointer->setRotation(pointer->rotation + call.number(0));
     }
 }
 
-void checkAng(const Call& call) {
+void checkPointers(const Call& call) {
     runCheck(call,
              {Solution(call.list(0)),
               [&](int k, std::string_view entry) {
@@ -42,6 +43,19 @@ void checkAng(const Call& call) {
                .frame = call.integer(3)}});
 }
 
+void composesPointer(ComposedNames& names) { names.sound("Tick"); }
+
+void composesCheck(ComposedNames& names) {
+    names.pieces("ang", names.use().list(0).size());
+    names.solvedWith("ang", names.use().text(1), names.use().text(2));
+    names.sound("Closed");
+}
+
+// Eight steps of 45 degrees bring a pointer round.
+PuzzleEntry angleEntry(const ActionUse& use) {
+    return entryOfPieces(use, {0, "ang", ShownOn::Piece, PuzzleEntry::Reading::Angle, 8, "ang"});
+}
+
 }  // namespace
 
 const ContentModule& pointersModule() {
@@ -49,12 +63,15 @@ const ContentModule& pointersModule() {
         .name = "pointers",
         .actions =
             {
-                {"angBtn_fnc1", angBtn1, ""},
-                {"angBtn_fnc2", angBtn2, "n"},
-                {"checkAng_fnc1", checkAng, "cstf"},
+                {"angBtn_fnc1", turnPointerPastNinety, "", {composesPointer, true}},
+                {"angBtn_fnc2", turnPointer, "step: number", {composesPointer, true}},
+                {"checkAng_fnc1",
+                 checkPointers,
+                 "solution: list, sound, spentItem: text, frame",
+                 {composesCheck, false, angleEntry}},
             },
     };
     return module;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

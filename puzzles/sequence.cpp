@@ -1,10 +1,11 @@
+#include "actions/composed_names.h"
 #include "actions/name_grammar.h"
 #include "puzzles/check.h"
 #include "puzzles/modules.h"
 
 // A row of buttons to be tapped in the order 1, 2, ... length; buttons numbered above
 // length are decoys. The room's counter holds how many were tapped in order so far.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr double kLit = 0.5;
 
 // Only the last tapped button is lit. A wrong tap only resets the count: it does not
 // start a new try, even when it is button 1.
-void ordBtn(const Call& call) {
+void pressInOrder(const Call& call) {
     Stage& stage = call.stage();
     const int length = call.integer(0);
     const std::string_view sound = call.text(3);
@@ -43,14 +44,39 @@ void ordBtn(const Call& call) {
     }
 }
 
+// length, buttons, spentItem, sound
+void composesButton(ComposedNames& names) {
+    const ActionUse& use = names.use();
+    names.pieces("ord", static_cast<std::size_t>(std::max(use.integer(1), 0)));
+    names.variable(names::sequenceCounter(names.room()));
+    names.solvedWith("ord", use.text(3), use.text(2));
+    names.sound(use.text(3) == "Lock" ? "Opencloset" : "Beepreset");
+    names.step(+1);
+}
+
+// Buttons 1 to length, each tapped once in order: the last one solves it.
+PuzzleEntry orderEntry(const ActionUse& use) {
+    const std::string_view room = names::room(use.self);
+    const int length = use.integer(0);
+    PuzzleEntry entry{.way = PuzzleEntry::Way::InOrder,
+                      .solvedFlag = names::solved("ord", room),
+                      .solution = "buttons 1 to " + std::to_string(length) + " in order"};
+    for (int k = 1; k <= length; ++k)
+        entry.pieces.push_back({names::piece(room, "ord", k), {}, {}});
+    return entry;
+}
+
 }  // namespace
 
 const ContentModule& sequenceModule() {
     static const ContentModule module{
         .name = "sequence",
-        .actions = {{"ordBtn_fnc1", ordBtn, "nnts"}},
+        .actions = {{"ordBtn_fnc1",
+                     pressInOrder,
+                     "length: number, buttons: number, spentItem: text, sound",
+                     {composesButton, true, orderEntry}}},
     };
     return module;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -1,11 +1,12 @@
 #include <cmath>
 
+#include "actions/composed_names.h"
 #include "puzzles/check.h"
 #include "puzzles/modules.h"
 
 // Sliders: a knob that climbs in equal steps from its start to its end and drops back
 // to the start after its last level. Its state is its vertical position.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
@@ -31,7 +32,7 @@ std::optional<Track> trackArgs(const Call& call, std::size_t first) {
     return track;
 }
 
-void indBtn(const Call& call) {
+void stepSlider(const Call& call) {
     call.stage().play("Tick");
     const auto track = trackArgs(call, 0);
     ObjectState* knob = tapped(call);
@@ -47,7 +48,7 @@ void indBtn(const Call& call) {
     }
 }
 
-void checkInd(const Call& call) {
+void checkSliders(const Call& call) {
     const auto track = trackArgs(call, 1);
     if (!track) {
         return;
@@ -64,6 +65,21 @@ void checkInd(const Call& call) {
                      .frame = call.integer(6)}});
 }
 
+void composesKnob(ComposedNames& names) { names.sound("Tick"); }
+
+void composesCheck(ComposedNames& names) {
+    names.pieces("ind", names.use().text(0).size());
+    names.solvedWith("ind", names.use().text(4), names.use().text(5));
+    names.sound("Closed");
+}
+
+PuzzleEntry levelEntry(const ActionUse& use) {
+    PuzzleEntry entry =
+        entryOfPieces(use, {0, "ind", ShownOn::Piece, PuzzleEntry::Reading::Level, 12, "ind"});
+    entry.levels = {use.number(1), use.number(2), use.number(3)};
+    return entry;
+}
+
 }  // namespace
 
 const ContentModule& slidersModule() {
@@ -71,11 +87,18 @@ const ContentModule& slidersModule() {
         .name = "sliders",
         .actions =
             {
-                {"indBtn_fnc1", indBtn, "nnn"},
-                {"checkInd_fnc1", checkInd, "tnnnstf"},
+                {"indBtn_fnc1",
+                 stepSlider,
+                 "start: number, steps: number, end: number",
+                 {composesKnob, true}},
+                {"checkInd_fnc1",
+                 checkSliders,
+                 "solution: text, start: number, steps: number, end: number, sound, "
+                 "spentItem: text, frame",
+                 {composesCheck, false, levelEntry}},
             },
     };
     return module;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -1,16 +1,17 @@
+#include "actions/composed_names.h"
 #include "actions/name_grammar.h"
 #include "puzzles/check.h"
 #include "puzzles/modules.h"
 
 // Wheels of seven symbols: a clip per wheel shows symbol s on its own frame s + 1, and
 // the wheel's state variable holds s.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
 constexpr int kLastSymbol = 6;
 
-void symBtn(const Call& call) {
+void stepSymbol(const Call& call) {
     Stage& stage = call.stage();
     stage.play("Lock");
     const int k = tappedNumber(call, "mov");
@@ -34,7 +35,7 @@ void symBtn(const Call& call) {
     }
 }
 
-void checkSym(const Call& call) {
+void checkSymbols(const Call& call) {
     const std::string room(names::room(call.name()));
     runCheck(call, {Solution(call.text(1)),
                     [&](int k, std::string_view entry) {
@@ -46,6 +47,26 @@ void checkSym(const Call& call) {
                      .frame = call.integer(0)}});
 }
 
+void composesWheel(ComposedNames& names) {
+    const int k = std::max(0, names::pieceNumber(names.self(), "mov"));
+    names.variable(names::symbolState(k, names.room()));
+    names.object(names::piece(names.room(), "sym", k));
+    names.sound("Lock");
+}
+
+void composesCheck(ComposedNames& names) {
+    for (std::size_t k = 1; k <= names.use().text(1).size(); ++k) {
+        names.variable(names::symbolState(static_cast<int>(k), names.room()));
+    }
+    names.solvedWith("sym", names.use().text(2), names.use().text(3));
+    names.sound("Closed");
+}
+
+PuzzleEntry symbolEntry(const ActionUse& use) {
+    return entryOfPieces(use,
+                         {1, "mov", ShownOn::SymbolState, PuzzleEntry::Reading::Count, 7, "sym"});
+}
+
 }  // namespace
 
 const ContentModule& symbolWheelsModule() {
@@ -53,11 +74,14 @@ const ContentModule& symbolWheelsModule() {
         .name = "symbol wheels",
         .actions =
             {
-                {"SymBtn_fnc", symBtn, ""},
-                {"checkSym_fnc1", checkSym, "ftst"},
+                {"SymBtn_fnc", stepSymbol, "", {composesWheel, true}},
+                {"checkSym_fnc1",
+                 checkSymbols,
+                 "frame, solution: text, sound, spentItem: text",
+                 {composesCheck, false, symbolEntry}},
             },
     };
     return module;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -1,14 +1,17 @@
+#include <algorithm>
 #include <charconv>
 #include <span>
 
+#include "actions/composed_names.h"
 #include "actions/name_grammar.h"
 #include "puzzles/check.h"
 #include "puzzles/cycle.h"
 #include "puzzles/modules.h"
+#include "puzzles/text_locks.h"
 
 // Locks whose wheels are text fields, one symbol each, stepped by a button over the
 // field: digit dials, letter wheels and Roman-numeral wheels.
-namespace keyhole::puzzles {
+namespace keyhole {
 
 namespace {
 
@@ -55,14 +58,14 @@ std::string nextDialText(std::string_view text) {
     return std::to_string(value + 1);
 }
 
-void lockBtn(const Call& call) {
+void stepDial(const Call& call) {
     call.stage().play("Click");
     if (ObjectState* field = tappedWheel(call, "lock")) {
         field->text = nextDialText(field->text);
     }
 }
 
-void checkCode(const Call& call) {
+void checkDials(const Call& call) {
     checkWheels(call, "lock", Solution(call.text(1)),
                 {.kind = "code",
                  .sound = call.text(2),
@@ -71,11 +74,11 @@ void checkCode(const Call& call) {
                 "Closed");
 }
 
-void charBtn1(const Call& call) { stepWheel(call, "char", kLetters); }
-void charBtn2(const Call& call) { stepWheel(call, "char", kFourLetters); }
-void charBtn3(const Call& call) { stepWheel(call, "char", kNoughtsAndCrosses); }
+void stepLetter(const Call& call) { stepWheel(call, "char", kLetters); }
+void stepFourLetters(const Call& call) { stepWheel(call, "char", kFourLetters); }
+void stepNoughtOrCross(const Call& call) { stepWheel(call, "char", kNoughtsAndCrosses); }
 
-void checkChar(const Call& call) {
+void checkLetters(const Call& call) {
     checkWheels(call, "char", Solution(call.text(0)),
                 {.kind = "char",
                  .sound = call.text(1),
@@ -84,31 +87,83 @@ void checkChar(const Call& call) {
                 "Beepreset");
 }
 
-void romBtn(const Call& call) { stepWheel(call, "rom", kNumerals); }
+void stepNumeral(const Call& call) { stepWheel(call, "rom", kNumerals); }
 
-void checkRom(const Call& call) {
+void checkNumerals(const Call& call) {
     checkWheels(call, "rom", Solution(call.list(0)),
                 {.kind = "rom", .sound = call.text(1), .spentItem = call.text(2)}, "Closed");
 }
 
+// The text field of the tapped wheel, and the wheel's sound.
+void composesWheel(ComposedNames& names, std::string_view kind, std::string sound) {
+    const int k = std::max(0, names::pieceNumber(names.self(), kind));
+    names.object(names::wheelText(kind, k, names.room()));
+    names.sound(std::move(sound));
+}
+
+void composesDial(ComposedNames& names) { composesWheel(names, "lock", "Click"); }
+void composesLetterWheel(ComposedNames& names) { composesWheel(names, "char", "Lock"); }
+void composesNumeralWheel(ComposedNames& names) { composesWheel(names, "rom", "Lock"); }
+
+void composesDialCheck(ComposedNames& names) {
+    names.fields("lock", names.use().text(1).size());
+    names.solvedWith("code", names.use().text(2), names.use().text(3));
+    names.sound("Closed");
+}
+
+void composesLetterCheck(ComposedNames& names) {
+    names.fields("char", names.use().text(0).size());
+    names.solvedWith("char", names.use().text(1), names.use().text(2));
+    names.sound("Beepreset");
+}
+
+void composesNumeralCheck(ComposedNames& names) {
+    names.fields("rom", names.use().list(0).size());
+    names.solvedWith("rom", names.use().text(1), names.use().text(2));
+    names.sound("Closed");
+    names.step(+1);
+}
+
+// Each wheel a full turn and one more: ten digits, fifteen letters, eleven numerals.
+PuzzleEntry dialEntry(const ActionUse& use) {
+    return entryOfPieces(use, {1, "lock", ShownOn::Field, PuzzleEntry::Reading::Text, 11, "code"});
+}
+PuzzleEntry letterEntry(const ActionUse& use) {
+    return entryOfPieces(use, {0, "char", ShownOn::Field, PuzzleEntry::Reading::Text, 16, "char"});
+}
+PuzzleEntry numeralEntry(const ActionUse& use) {
+    return entryOfPieces(use, {0, "rom", ShownOn::Field, PuzzleEntry::Reading::Text, 12, "rom"});
+}
+
 }  // namespace
+
+std::span<const std::string_view> letterWheelCycle() { return kLetters; }
 
 const ContentModule& textLocksModule() {
     static const ContentModule module{
         .name = "text locks",
         .actions =
             {
-                {"LockBtn_fnc", lockBtn, ""},
-                {"checkCode_fnc1", checkCode, "ftst"},
-                {"charBtn_fnc1", charBtn1, ""},
-                {"charBtn_fnc2", charBtn2, ""},
-                {"charBtn_fnc3", charBtn3, ""},
-                {"checkChar_fnc1", checkChar, "tstf"},
-                {"romBtn_fnc", romBtn, ""},
-                {"checkRom_fnc", checkRom, "cst"},
+                {"LockBtn_fnc", stepDial, "", {composesDial, true}},
+                {"checkCode_fnc1",
+                 checkDials,
+                 "frame, solution: text, sound, spentItem: text",
+                 {composesDialCheck, false, dialEntry}},
+                {"charBtn_fnc1", stepLetter, "", {composesLetterWheel, true}},
+                {"charBtn_fnc2", stepFourLetters, "", {composesLetterWheel, true}},
+                {"charBtn_fnc3", stepNoughtOrCross, "", {composesLetterWheel, true}},
+                {"checkChar_fnc1",
+                 checkLetters,
+                 "solution: text, sound, spentItem: text, frame",
+                 {composesLetterCheck, false, letterEntry}},
+                {"romBtn_fnc", stepNumeral, "", {composesNumeralWheel, true}},
+                {"checkRom_fnc",
+                 checkNumerals,
+                 "solution: list, sound, spentItem: text",
+                 {composesNumeralCheck, false, numeralEntry}},
             },
     };
     return module;
 }
 
-}  // namespace keyhole::puzzles
+}  // namespace keyhole

@@ -1,5 +1,4 @@
 #include "actions/close_up.h"
-#include "actions/navigation.h"
 #include "rooms/room_table.h"
 #include "rooms/rooms.h"
 
@@ -9,38 +8,7 @@ namespace keyhole {
 
 namespace {
 
-// The pencil is taken in place from the coat's pocket; coming back to the hanger shows
-// neither its picture nor a hotspot where it was.
-Step hidePencilOnceTaken(const char* object) {
-    return runOn(object, "setVisible", {when("!pencil_pos_02")});
-}
-
 RoomTable table() {
-    std::vector<Step> overview = {
-        tap("s02_bed", "GoToNo_fnc", {56, ""}),      tap("s02_hanger", "GoToNo_fnc", {66, ""}),
-        tap("s02_wardrobe", "GoToNo_fnc", {69, ""}), tap("s02_table", "GoToNo_fnc", {74, ""}),
-        tap("s02_mirror", "GoToNo_fnc", {77, ""}),   tap("s02_safe", "GoToNo_fnc", {81, ""}),
-        tap("s02_door", "GoToNo_fnc", {85, ""}),
-    };
-
-    const Step back1 = tap("s02_back1", "f02_back1");
-    const Step back2 = tap("s02_back2", "f02_back2");
-    const Step liftPillow = tap("s02_pillow1", "GoToCo1_fnc", {when("sd1_pos_02"), 57, 58, ""});
-    const Step dropPillow = tap("s02_pillow2", "GoToNo_fnc", {56, ""});
-    const Step closetSide = tap("s02_closetl", "GoToNo_fnc", {61, ""});
-    const Step openCloset = tap("s02_1closet", "openDC_fnc2", {when("ipad_pos_02"), 59, 60});
-    const Step shutCloset = tap("s02_xcloset", "CloseDC_fnc", {56});
-    const Step stepBack = tap("s02_pic2", "GoToNo_fnc", {61, ""});
-    const Step shutPicture = tap("s02_xpic", "GoToNo_fnc", {63, "Closebox"});
-    const Step takePencil = tap("s02_getpencil", "getItem_fnc4");
-    const Step putShoesBack = tap("s02_shoes2", "GoToNo_fnc", {66, "Click"});
-    const Step shutWardrobe = tap("s02_xwd", "CloseDC_fnc", {69});
-    const Step clothesBack = tap("s02_clothes2", "GoToNo_fnc", {71, "Closesafe"});
-    const Step bookBack = tap("s02_book2", "GoToNo_fnc", {74, "Click"});
-    const Step shutDrawer = tap("s02_xdrwr", "CloseDC_fnc", {77});
-    const Step shutSafe = tap("s02_xsafe", "CloseDC_fnc", {81});
-    const Step closePanel = tap("close1_btn", "closeBtn_fnc1");
-
     return {
         .number = "02",
         .items =
@@ -59,10 +27,13 @@ RoomTable table() {
                 {.name = "key2", .slot = 6, .taken = true, .spent = true},
             },
         .solvedFlags = {"icode_02", "ichar_02", "iang_02"},
+        .backs =
+            {
+                {"back1", 55, "56-60,66-86"},
+                {"back2", 56, "61-65"},
+            },
         .handlers =
             {
-                backHandler("f02_back1", 55),
-                backHandler("f02_back2", 56),
                 {"f02_usesd2", {run("combineItems", {"sd2", "sd1", "sd", "Tick"})}},
                 {"f02_usepencil", {run("combineItems", {"pencil", "hint", "hint2", "Scratch"})}},
                 {"f02_usecard", {run("combineItems", {"card", "ipad", "ipad2", "Click"})}},
@@ -70,74 +41,199 @@ RoomTable table() {
             },
         .frames =
             {
-                {55, overview},
-                {56, {back1, liftPillow, closetSide, openCloset}},
-                {57, {back1, tap("s02_getsd1", "getItem_fnc"), dropPillow, closetSide, openCloset}},
-                {58, {back1, dropPillow, closetSide, openCloset}},
+                {55,
+                 {
+                     tap("s02_bed", "GoToNo_fnc", {56, ""}),
+                     tap("s02_hanger", "GoToNo_fnc", {66, ""}),
+                     tap("s02_wardrobe", "GoToNo_fnc", {69, ""}),
+                     tap("s02_table", "GoToNo_fnc", {74, ""}),
+                     tap("s02_mirror", "GoToNo_fnc", {77, ""}),
+                     tap("s02_safe", "GoToNo_fnc", {81, ""}),
+                     tap("s02_door", "GoToNo_fnc", {85, ""}),
+                 }},
+                {56,
+                 {
+                     tap("s02_pillow1", "GoToCo1_fnc", {when("sd1_pos_02"), 57, 58, ""}),
+                     tap("s02_closetl", "GoToNo_fnc", {61, ""}),
+                     tap("s02_1closet", "openDC_fnc2", {when("ipad_pos_02"), 59, 60}),
+                 }},
+                {57,
+                 {
+                     tap("s02_getsd1", "getItem_fnc"),
+                     tap("s02_pillow2", "GoToNo_fnc", {56, ""}),
+                     tap("s02_closetl", "GoToNo_fnc", {61, ""}),
+                     tap("s02_1closet", "openDC_fnc2", {when("ipad_pos_02"), 59, 60}),
+                 }},
+                {58,
+                 {
+                     tap("s02_pillow2", "GoToNo_fnc", {56, ""}),
+                     tap("s02_closetl", "GoToNo_fnc", {61, ""}),
+                     tap("s02_1closet", "openDC_fnc2", {when("ipad_pos_02"), 59, 60}),
+                 }},
                 {59,
-                 {back1, tap("s02_getipad", "getItem_fnc"), liftPillow, closetSide, shutCloset}},
-                {60, {back1, liftPillow, closetSide, shutCloset}},
+                 {
+                     tap("s02_getipad", "getItem_fnc"),
+                     tap("s02_pillow1", "GoToCo1_fnc", {when("sd1_pos_02"), 57, 58, ""}),
+                     tap("s02_closetl", "GoToNo_fnc", {61, ""}),
+                     tap("s02_xcloset", "CloseDC_fnc", {56}),
+                 }},
+                {60,
+                 {
+                     tap("s02_pillow1", "GoToCo1_fnc", {when("sd1_pos_02"), 57, 58, ""}),
+                     tap("s02_closetl", "GoToNo_fnc", {61, ""}),
+                     tap("s02_xcloset", "CloseDC_fnc", {56}),
+                 }},
                 {61,
-                 {back2, tap("s02_pic1", "GoToCo1_fnc", {when("sd_test_02"), 62, 63, "Move1"})}},
-                {62, {back2, tap("s02_usesd", "useItem_fnc", {"Tick"}), stepBack}},
+                 {
+                     tap("s02_pic1", "GoToCo1_fnc", {when("sd_test_02"), 62, 63, "Move1"}),
+                 }},
+                {62,
+                 {
+                     tap("s02_usesd", "useItem_fnc", {"Tick"}),
+                     tap("s02_pic2", "GoToNo_fnc", {61, ""}),
+                 }},
                 {63,
-                 {back2,
-                  tap("s02_openpic", "GoToCo1_fnc", {when("card_pos_02"), 64, 65, "Click"})}},
-                {64, {back2, stepBack, shutPicture, tap("s02_getcard", "getItem_fnc")}},
-                {65, {back2, stepBack, shutPicture}},
+                 {
+                     tap("s02_openpic", "GoToCo1_fnc", {when("card_pos_02"), 64, 65, "Click"}),
+                 }},
+                {64,
+                 {
+                     tap("s02_pic2", "GoToNo_fnc", {61, ""}),
+                     tap("s02_xpic", "GoToNo_fnc", {63, "Closebox"}),
+                     tap("s02_getcard", "getItem_fnc"),
+                 }},
+                {65,
+                 {
+                     tap("s02_pic2", "GoToNo_fnc", {61, ""}),
+                     tap("s02_xpic", "GoToNo_fnc", {63, "Closebox"}),
+                 }},
+                // The pencil is taken in place from the coat's pocket: coming back to the
+                // hanger shows neither its picture nor a hotspot where it was.
                 {66,
-                 {hidePencilOnceTaken("s02_mskpencil"), hidePencilOnceTaken("s02_getpencil"), back1,
-                  takePencil,
-                  tap("s02_shoes1", "GoToCo1_fnc", {when("sd2_pos_02"), 67, 68, "Move1"})}},
+                 {
+                     runOn("s02_mskpencil", "setVisible", {when("!pencil_pos_02")}),
+                     runOn("s02_getpencil", "setVisible", {when("!pencil_pos_02")}),
+                     tap("s02_getpencil", "getItem_fnc4"),
+                     tap("s02_shoes1", "GoToCo1_fnc", {when("sd2_pos_02"), 67, 68, "Move1"}),
+                 }},
                 {67,
-                 {hidePencilOnceTaken("s02_mskpencil"), hidePencilOnceTaken("s02_getpencil"), back1,
-                  takePencil, putShoesBack, tap("s02_getsd2", "getItem_fnc")}},
+                 {
+                     runOn("s02_mskpencil", "setVisible", {when("!pencil_pos_02")}),
+                     runOn("s02_getpencil", "setVisible", {when("!pencil_pos_02")}),
+                     tap("s02_getpencil", "getItem_fnc4"),
+                     tap("s02_shoes2", "GoToNo_fnc", {66, "Click"}),
+                     tap("s02_getsd2", "getItem_fnc"),
+                 }},
                 {68,
-                 {hidePencilOnceTaken("s02_mskpencil"), hidePencilOnceTaken("s02_getpencil"), back1,
-                  takePencil, putShoesBack}},
+                 {
+                     runOn("s02_mskpencil", "setVisible", {when("!pencil_pos_02")}),
+                     runOn("s02_getpencil", "setVisible", {when("!pencil_pos_02")}),
+                     tap("s02_getpencil", "getItem_fnc4"),
+                     tap("s02_shoes2", "GoToNo_fnc", {66, "Click"}),
+                 }},
                 {69,
-                 {back1,
-                  tap("s02_1wd", "openDC_fnc3", {when("icode_02"), when("icode_02"), 70, 71, 71})}},
+                 {
+                     tap("s02_1wd", "openDC_fnc3",
+                         {when("icode_02"), when("icode_02"), 70, 71, 71}),
+                 }},
                 {70,
-                 {back1, tap("s02_lock1", "LockBtn_fnc"), tap("s02_lock2", "LockBtn_fnc"),
-                  tap("s02_lock3", "LockBtn_fnc"),
-                  tap("s02_enter1", "checkCode_fnc1", {71, "613", "Openwd", "hint2"}), closePanel}},
+                 {
+                     tap("s02_lock1", "LockBtn_fnc"),
+                     tap("s02_lock2", "LockBtn_fnc"),
+                     tap("s02_lock3", "LockBtn_fnc"),
+                     tap("s02_enter1", "checkCode_fnc1", {71, "613", "Openwd", "hint2"}),
+                     tap("close1_btn", "closeBtn_fnc1"),
+                 }},
                 {71,
-                 {back1, tap("s02_clothes1", "GoToCo1_fnc", {when("key1_pos_02"), 72, 73, ""}),
-                  shutWardrobe}},
-                {72, {back1, tap("s02_getkey1", "getItem_fnc"), shutWardrobe, clothesBack}},
-                {73, {back1, shutWardrobe, clothesBack}},
+                 {
+                     tap("s02_clothes1", "GoToCo1_fnc", {when("key1_pos_02"), 72, 73, ""}),
+                     tap("s02_xwd", "CloseDC_fnc", {69}),
+                 }},
+                {72,
+                 {
+                     tap("s02_getkey1", "getItem_fnc"),
+                     tap("s02_xwd", "CloseDC_fnc", {69}),
+                     tap("s02_clothes2", "GoToNo_fnc", {71, "Closesafe"}),
+                 }},
+                {73,
+                 {
+                     tap("s02_xwd", "CloseDC_fnc", {69}),
+                     tap("s02_clothes2", "GoToNo_fnc", {71, "Closesafe"}),
+                 }},
                 {74,
-                 {back1, tap("s02_book1", "GoToCo1_fnc", {when("hint_pos_02"), 75, 76, "Move1"})}},
-                {75, {back1, tap("s02_gethint", "getItem_fnc"), bookBack}},
-                {76, {back1, bookBack}},
+                 {
+                     tap("s02_book1", "GoToCo1_fnc", {when("hint_pos_02"), 75, 76, "Move1"}),
+                 }},
+                {75,
+                 {
+                     tap("s02_gethint", "getItem_fnc"),
+                     tap("s02_book2", "GoToNo_fnc", {74, "Click"}),
+                 }},
+                {76,
+                 {
+                     tap("s02_book2", "GoToNo_fnc", {74, "Click"}),
+                 }},
                 {77,
-                 {back1, tap("s02_1drwr", "openDC_fnc3",
-                             {when("ichar_02"), when("cube_pos_02"), 78, 79, 80})}},
+                 {
+                     tap("s02_1drwr", "openDC_fnc3",
+                         {when("ichar_02"), when("cube_pos_02"), 78, 79, 80}),
+                 }},
                 {78,
-                 {runOn("chartxt1_02", "setText", {"A"}), runOn("chartxt2_02", "setText", {"A"}),
-                  runOn("chartxt3_02", "setText", {"A"}), runOn("chartxt4_02", "setText", {"A"}),
-                  back1, tap("s02_char1", "charBtn_fnc1"), tap("s02_char2", "charBtn_fnc1"),
-                  tap("s02_char3", "charBtn_fnc1"), tap("s02_char4", "charBtn_fnc1"),
-                  tap("s02_enter2", "checkChar_fnc1", {"YASO", "Opendrwr", "ipad2", 79}),
-                  closePanel}},
-                {79, {back1, tap("s02_getcube", "getItem_fnc"), shutDrawer}},
-                {80, {back1, shutDrawer}},
+                 {
+                     runOn("chartxt1_02", "setText", {"A"}),
+                     runOn("chartxt2_02", "setText", {"A"}),
+                     runOn("chartxt3_02", "setText", {"A"}),
+                     runOn("chartxt4_02", "setText", {"A"}),
+                     tap("s02_char1", "charBtn_fnc1"),
+                     tap("s02_char2", "charBtn_fnc1"),
+                     tap("s02_char3", "charBtn_fnc1"),
+                     tap("s02_char4", "charBtn_fnc1"),
+                     tap("s02_enter2", "checkChar_fnc1", {"YASO", "Opendrwr", "ipad2", 79}),
+                     tap("close1_btn", "closeBtn_fnc1"),
+                 }},
+                {79,
+                 {
+                     tap("s02_getcube", "getItem_fnc"),
+                     tap("s02_xdrwr", "CloseDC_fnc", {77}),
+                 }},
+                {80,
+                 {
+                     tap("s02_xdrwr", "CloseDC_fnc", {77}),
+                 }},
                 {81,
-                 {back1, tap("s02_1safe", "openDC_fnc3",
-                             {when("iang_02"), when("key2_pos_02"), 82, 83, 84})}},
+                 {
+                     tap("s02_1safe", "openDC_fnc3",
+                         {when("iang_02"), when("key2_pos_02"), 82, 83, 84}),
+                 }},
                 {82,
-                 {runOn("s02_ang1", "setRotation", {0}), runOn("s02_ang2", "setRotation", {0}),
-                  runOn("s02_ang3", "setRotation", {0}), back1,
-                  tap("s02_ang1", "angBtn_fnc2", {45}), tap("s02_ang2", "angBtn_fnc2", {45}),
-                  tap("s02_ang3", "angBtn_fnc2", {45}),
-                  tap("s02_enter3", "checkAng_fnc1",
-                      {list({"90", "0", "-90"}), "Opensafe", "cube", 83}),
-                  closePanel}},
-                {83, {back1, tap("s02_getkey2", "getItem_fnc"), shutSafe}},
-                {84, {back1, shutSafe}},
-                {85, {back1, tap("s02_opendoor", "openDoor_fnc1")}},
-                {86, {back1, tap("s02_endlevel", "endLevel_fnc")}},
+                 {
+                     runOn("s02_ang1", "setRotation", {0}),
+                     runOn("s02_ang2", "setRotation", {0}),
+                     runOn("s02_ang3", "setRotation", {0}),
+                     tap("s02_ang1", "angBtn_fnc2", {45}),
+                     tap("s02_ang2", "angBtn_fnc2", {45}),
+                     tap("s02_ang3", "angBtn_fnc2", {45}),
+                     tap("s02_enter3", "checkAng_fnc1",
+                         {list({"90", "0", "-90"}), "Opensafe", "cube", 83}),
+                     tap("close1_btn", "closeBtn_fnc1"),
+                 }},
+                {83,
+                 {
+                     tap("s02_getkey2", "getItem_fnc"),
+                     tap("s02_xsafe", "CloseDC_fnc", {81}),
+                 }},
+                {84,
+                 {
+                     tap("s02_xsafe", "CloseDC_fnc", {81}),
+                 }},
+                {85,
+                 {
+                     tap("s02_opendoor", "openDoor_fnc1"),
+                 }},
+                {86,
+                 {
+                     tap("s02_endlevel", "endLevel_fnc"),
+                 }},
             },
         .clipFrames =
             {

@@ -2,7 +2,6 @@
 // and joined in the close-up, the cutter frees the door key strapped to the bike and the
 // key opens the door.
 #include "actions/close_up.h"
-#include "actions/navigation.h"
 #include "rooms/room_table.h"
 #include "rooms/rooms.h"
 
@@ -10,13 +9,7 @@ namespace keyhole {
 
 namespace {
 
-// Every view but the overview has the same back button up to frame 340.
-FrameScript view(int frame, std::vector<Step> steps) {
-    steps.push_back(tap("s11_back1", "f11_back1"));
-    return {frame, std::move(steps)};
-}
-
-RoomTable room11Table() {
+RoomTable table() {
     return {
         .number = "11",
         .items =
@@ -26,9 +19,9 @@ RoomTable room11Table() {
                 {.name = "cutter", .slot = 2, .spent = true},
                 {.name = "key2", .slot = 3, .taken = true, .spent = true},
             },
+        .backs = {{"back1", 340, "341-350"}},
         .handlers =
             {
-                backHandler("f11_back1", 340),
                 {"f11_usecutter1",
                  {run("combineItems", {"cutter1", "cutter2", "cutter", "Blade"})}},
             },
@@ -42,18 +35,41 @@ RoomTable room11Table() {
                          {when("cutter_test_11"), when("key2_pos_11"), 346, 347, 348, ""}),
                      tap("s11_door", "GoToNo_fnc", {349, ""}),
                  }},
-                view(341, {tap("s11_paper1", "GoToCo1_fnc",
-                               {when("cutter1_pos_11"), 342, 343, "Move1"})}),
-                view(342, {tap("s11_paper2", "GoToNo_fnc", {341, "Click"}),
-                           tap("s11_getcutter1", "getItem_fnc")}),
-                view(343, {tap("s11_paper2", "GoToNo_fnc", {341, "Click"})}),
-                view(344, {tap("s11_getcutter2", "getItem_fnc")}),
-                view(345, {}),
-                view(346, {tap("s11_usecutter", "useItem_fnc", {"Blade"})}),
-                view(347, {tap("s11_getkey2", "getItem_fnc")}),
-                view(348, {}),
-                view(349, {tap("s11_opendoor", "openDoor_fnc1")}),
-                view(350, {tap("s11_endlevel", "endLevel_fnc")}),
+                {341,
+                 {
+                     tap("s11_paper1", "GoToCo1_fnc", {when("cutter1_pos_11"), 342, 343, "Move1"}),
+                 }},
+                {342,
+                 {
+                     tap("s11_paper2", "GoToNo_fnc", {341, "Click"}),
+                     tap("s11_getcutter1", "getItem_fnc"),
+                 }},
+                {343,
+                 {
+                     tap("s11_paper2", "GoToNo_fnc", {341, "Click"}),
+                 }},
+                {344,
+                 {
+                     tap("s11_getcutter2", "getItem_fnc"),
+                 }},
+                {345, {}},
+                {346,
+                 {
+                     tap("s11_usecutter", "useItem_fnc", {"Blade"}),
+                 }},
+                {347,
+                 {
+                     tap("s11_getkey2", "getItem_fnc"),
+                 }},
+                {348, {}},
+                {349,
+                 {
+                     tap("s11_opendoor", "openDoor_fnc1"),
+                 }},
+                {350,
+                 {
+                     tap("s11_endlevel", "endLevel_fnc"),
+                 }},
             },
         .clipFrames =
             {
@@ -66,7 +82,7 @@ RoomTable room11Table() {
 }  // namespace
 
 const ContentModule& room11() {
-    static const ContentModule module = makeRoomModule(room11Table());
+    static const ContentModule module = makeRoomModule(table());
     return module;
 }
 

@@ -7,6 +7,7 @@
 
 #include "runtime/bounded_file.h"
 #include "runtime/message_text.h"
+#include "runtime/number_text.h"
 
 namespace keyhole {
 
@@ -76,8 +77,9 @@ bool parseInt(std::string_view text, int& out) {
 }
 
 bool parseReal(std::string_view text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
+    const auto number = readNumber(text);
+    if (number) out = *number;
+    return number.has_value() && std::isfinite(*number);
 }
 
 bool parseInt(std::string_view text, int& out, int low, int high) {

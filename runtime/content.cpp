@@ -2,6 +2,28 @@
 
 namespace keyhole {
 
+std::string_view describe(ParamKind kind) {
+    switch (kind) {
+        case ParamKind::Frame:
+            return "frame";
+        case ParamKind::Label:
+            return "label";
+        case ParamKind::Sound:
+            return "sound";
+        case ParamKind::Flag:
+            return "flag";
+        case ParamKind::Number:
+            return "number";
+        case ParamKind::Text:
+            return "text";
+        case ParamKind::List:
+            return "list";
+        case ParamKind::Any:
+            return "any";
+    }
+    return "any";
+}
+
 std::optional<std::int32_t> Content::findAction(std::string_view name) const {
     auto it = actionByName_.find(name);
     if (it == actionByName_.end()) return std::nullopt;

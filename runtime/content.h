@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/action_facts.h"
 #include "runtime/name_map.h"
 #include "runtime/script.h"
 #include "runtime/variable_store.h"
@@ -68,6 +69,7 @@ struct Timeline {
     NameMap<int> frameOfLabel;
     std::vector<Script> scripts;                          // per frame
     std::vector<bool> scripted;                           // per frame: a scene script is given
+    std::vector<SourceLine> written;                      // per frame: where its row was written
     std::vector<std::vector<ObjectId>> standing;          // per frame, in drawing order
     std::vector<std::map<std::string, std::string>> art;  // per frame: caption, palette...
 };
@@ -75,20 +77,32 @@ struct Timeline {
 class Call;
 using ActionFn = void (*)(const Call&);
 
-// One entry of an action table. `params` describes the fixed arguments after the tap,
-// one letter each: f frame, l label, s sound, b flag, n number, t text, c list; a
-// trailing '*' allows more arguments of any kind.
+// One entry of an action table: the game's name for the action, the function that does
+// it, its fixed arguments after the tap and its facts. `params` names each argument in
+// order, "name: kind" or just the kind: "flag, frameIfClear: frame, frameIfSet: frame,
+// sound". The kinds: frame, label, sound, flag, number, text, list, and any.
 struct ActionSpec {
     std::string_view name;
     ActionFn fn;
     std::string_view params;
+    ActionFacts facts;
 };
+
+enum class ParamKind : std::uint8_t { Frame, Label, Sound, Flag, Number, Text, List, Any };
+
+struct Param {
+    ParamKind kind = ParamKind::Any;
+    std::string name;  // "frameIfClear"; the kind's own word when none is given
+};
+
+std::string_view describe(ParamKind kind);
 
 struct ActionDef {
     std::string name;
     ActionFn fn = nullptr;  // a native action, or
     Script handler;         // a handler: steps run with the tapped object as input
-    std::string params;
+    std::vector<Param> params;
+    ActionFacts facts;  // native actions; a handler's are those of its steps
     std::string owner;
 };
 
@@ -99,6 +113,7 @@ struct IconDecl {
     int slot = 1;
     IconAction action = IconAction::Select;
     std::string owner;
+    SourceLine written;  // the item's row, when a room table gives it
 };
 
 struct SoundDecl {
@@ -109,14 +124,37 @@ struct SoundDecl {
     SourcePlace recipePlace;
 };
 
+// A frame number in a table row, with the line the row was written on: taken from the
+// number, so that a row still reads {21, {...}}.
+struct FrameNumber {
+    FrameNumber(int number, SourceLine written = SourceLine::here())  // NOLINT: rows read better
+        : number(number), written(written) {}
+    operator int() const { return number; }  // NOLINT
+
+    int number;
+    SourceLine written;
+};
+
+// A name that starts a table row, with the line the row was written on (as FrameNumber).
+struct RowName {
+    RowName(const char* text, SourceLine written = SourceLine::here())  // NOLINT: rows read better
+        : text(text), written(written) {}
+    RowName(std::string text, SourceLine written = SourceLine::here())  // NOLINT
+        : text(std::move(text)), written(written) {}
+    operator const std::string&() const { return text; }  // NOLINT
+
+    std::string text;
+    SourceLine written;
+};
+
 struct FrameScript {
-    int frame = 0;
+    FrameNumber frame = 0;
     Script steps;
 };
 
 struct ClipFrameScript {
     std::string clip;
-    int frame = 0;
+    FrameNumber frame = 0;
     Script steps;
 };
 
@@ -131,6 +169,10 @@ struct ContentModule {
     std::vector<SoundDecl> sounds;
     std::vector<FrameScript> frames;
     std::vector<ClipFrameScript> clipFrames;
+    // The solutions of the module's own puzzles (a room's devices), for the checker.
+    std::vector<PuzzleEntry> puzzles;
+    // Mistakes found while the module was put together, reported by the content builder.
+    std::vector<std::string> faults;
 };
 
 // The whole game's content: immutable once built, shared by every copy of the game.
@@ -147,6 +189,7 @@ public:
     std::vector<IconDecl> icons;
     Script iconBindings;  // each icon bound on tap to its inventory action with its slot
     std::vector<SoundDecl> sounds;
+    std::vector<PuzzleEntry> puzzles;  // the modules' own puzzles
     std::vector<std::string> moduleNames;
     // Item records of the asset package that name no item icon ("file:line: item NAME").
     std::vector<std::string> strayItems;

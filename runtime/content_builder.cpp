@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace keyhole {
@@ -46,6 +47,7 @@ private:
         timeline.labels.assign(frames, {});
         timeline.scripts.assign(frames, {});
         timeline.scripted.assign(frames, false);
+        timeline.written.assign(frames, {});
         timeline.standing.assign(frames, {});
         timeline.art.assign(frames, {});
         content_->timelines.push_back(std::move(timeline));
@@ -169,11 +171,27 @@ private:
         }
     }
 
-    // Item icons lie over their slot on every frame; the asset package places one itself
-    // only to give it a picture or a look of its own.
+    // Item icons lie over their slot. Each is one object for the whole run (frame 1's
+    // script binds them once), but it is listed for drawing and taps only on frame 1 and
+    // on the frames of the module that declares it: elsewhere the content hides every
+    // icon (a level's start and end hide them all) and the shell screens cover the bar,
+    // so an icon there could neither show nor take a tap, and would only be carried along
+    // by every frame. A module with icons but no frames lists them on every frame. The
+    // asset package places an icon itself only to give it a picture or a look of its own.
     void placeIcons() {
         const int frames = content_->timelines[0].frameCount;
         for (const ContentModule* module : modules_) {
+            std::vector<int> listed;
+            if (module->frames.empty()) {
+                for (int f = 1; f <= frames; ++f) listed.push_back(f);
+            } else {
+                listed.push_back(1);
+                for (const FrameScript& frame : module->frames) {
+                    if (frame.frame > 1 && frame.frame <= frames) listed.push_back(frame.frame);
+                }
+                std::sort(listed.begin(), listed.end());
+                listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+            }
             for (const IconDecl& icon : module->icons) {
                 if (namesOnTimeline_.count({0, icon.name})) continue;
                 auto slot = namesOnTimeline_.find({0, "invplace_" + std::to_string(icon.slot)});
@@ -194,8 +212,7 @@ private:
                 placed.art = {{"art", "icon"}};
                 placed.place = {"module " + module->name, 0};
                 const auto id = static_cast<ObjectId>(content_->placements.size());
-                for (int f = 1; f <= frames; ++f)
-                    content_->timelines[0].standing[f - 1].push_back(id);
+                for (int f : listed) content_->timelines[0].standing[f - 1].push_back(id);
                 namesOnTimeline_[{0, placed.name}].push_back(id);
                 content_->placements.push_back(std::move(placed));
             }
@@ -307,87 +324,156 @@ private:
             content_->actions.push_back(std::move(def));
         };
         for (const ContentModule* module : modules_) {
+            for (const std::string& fault : module->faults) errors_.push_back(fault);
             for (const ActionSpec& entry : module->actions) {
-                add({std::string(entry.name), entry.fn, {}, std::string(entry.params), {}},
-                    module->name);
+                ActionDef def{std::string(entry.name), entry.fn, {}, {}, entry.facts, {}};
+                if (auto error = parseParams(entry.params, def.params)) {
+                    errors_.push_back("module " + module->name + ": action " + def.name + ": " +
+                                      *error);
+                }
+                add(std::move(def), module->name);
             }
             for (const auto& [name, steps] : module->handlers) {
-                add({name, nullptr, steps, "", {}}, module->name);
+                add({name, nullptr, steps, {}, {}, {}}, module->name);
             }
+            for (const PuzzleEntry& puzzle : module->puzzles) content_->puzzles.push_back(puzzle);
         }
     }
 
-    void resolveScript(Script& script, const std::string& where) {
+    // "flag, frameIfClear: frame, sound": each parameter a name and its kind, or a kind.
+    static std::optional<std::string> parseParams(std::string_view text,
+                                                  std::vector<Param>& params) {
+        static const std::pair<std::string_view, ParamKind> kKinds[] = {
+            {"frame", ParamKind::Frame}, {"label", ParamKind::Label},   {"sound", ParamKind::Sound},
+            {"flag", ParamKind::Flag},   {"number", ParamKind::Number}, {"text", ParamKind::Text},
+            {"list", ParamKind::List},   {"any", ParamKind::Any},
+        };
+        auto trim = [](std::string_view part) {
+            while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+            while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+            return part;
+        };
+        while (!trim(text).empty()) {
+            const std::size_t comma = text.find(',');
+            const std::string_view part = trim(text.substr(0, comma));
+            text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+            const std::size_t colon = part.find(':');
+            const std::string_view name = trim(part.substr(0, colon));
+            const std::string_view kind =
+                colon == std::string_view::npos ? name : trim(part.substr(colon + 1));
+            auto known = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                      [&](const auto& k) { return k.first == kind; });
+            if (name.empty() || known == std::end(kKinds)) {
+                return "parameter \"" + std::string(part) +
+                       "\" names no kind of argument (frame, label, sound, flag, number, text, "
+                       "list, any)";
+            }
+            params.push_back({known->second, std::string(name)});
+        }
+        return std::nullopt;
+    }
+
+    // Where a step was written (its line, or else its module), where it runs and what it
+    // is, for every message about it.
+    static std::string placeOf(const Step& step, const std::string& module,
+                               const std::string& where) {
+        const std::string line = step.written.describe();
+        return (line.empty() ? "module " + module : line) + ": " + where + ": " +
+               describeStep(step, step.object);
+    }
+
+    void resolveScript(Script& script, const std::string& module, const std::string& where) {
         for (Step& step : script) {
+            const std::string at = placeOf(step, module, where);
+            if (!step.unreadableGuard.empty()) {
+                errors_.push_back(
+                    at + ": the condition it is taken on cannot be read: " + step.unreadableGuard);
+            }
             if (step.guard) {
                 step.guard = std::make_shared<Condition>(*step.guard);
                 for (const std::string& name : step.guard->link(*content_->schema)) {
-                    errors_.push_back(where + ": a step is taken on " + name +
+                    errors_.push_back(at + ": the step is taken on " + name +
                                       ", which no module declares");
                 }
             }
             const auto index = content_->findAction(step.action);
             if (!index) {
-                errors_.push_back(where + ": action " + step.action + " is not defined");
+                errors_.push_back(at + ": no action " + step.action + " is defined");
                 continue;
             }
             step.actionIndex = *index;
-            checkArgs(step, content_->actions[*index], where);
-            for (Arg& arg : step.args) {
+            const ActionDef& def = content_->actions[*index];
+            checkArgs(step, def, at);
+            for (std::size_t i = 0; i < step.args.size(); ++i) {
+                Arg& arg = step.args[i];
                 if (arg.kind != Arg::Kind::Flag) continue;
+                const std::string argument = describeArgument(def, i);
+                if (!arg.condition) {
+                    errors_.push_back(at + ": " + argument + " \"" + arg.text +
+                                      "\" cannot be read: " + arg.unreadable);
+                    continue;
+                }
                 // Steps own their conditions, so linking cannot disturb another step.
                 arg.condition = std::make_shared<Condition>(*arg.condition);
                 for (const std::string& name : arg.condition->link(*content_->schema)) {
-                    errors_.push_back(where + ": " + step.action + " reads " + name +
+                    errors_.push_back(at + ": " + argument + " reads " + name +
                                       ", which no module declares");
                 }
             }
         }
     }
 
-    void checkArgs(const Step& step, const ActionDef& def, const std::string& where) {
+    // "argument 1 (frame)".
+    static std::string describeArgument(const ActionDef& def, std::size_t i) {
+        std::string text = "argument " + std::to_string(i + 1);
+        if (i < def.params.size()) text += " (" + def.params[i].name + ")";
+        return text;
+    }
+
+    static std::string describeParams(const ActionDef& def) {
+        std::string text;
+        for (const Param& param : def.params) text += (text.empty() ? "" : ", ") + param.name;
+        return text;
+    }
+
+    static bool fits(ParamKind param, Arg::Kind kind) {
+        switch (param) {
+            case ParamKind::Frame:
+            case ParamKind::Number:
+                return kind == Arg::Kind::Number;
+            case ParamKind::Label:
+            case ParamKind::Sound:
+            case ParamKind::Text:
+                return kind == Arg::Kind::Text;
+            case ParamKind::Flag:
+                return kind == Arg::Kind::Flag;
+            case ParamKind::List:
+                return kind == Arg::Kind::List;
+            case ParamKind::Any:
+                return true;
+        }
+        return false;
+    }
+
+    void checkArgs(const Step& step, const ActionDef& def, const std::string& at) {
         if (!def.fn) {
             if (!step.args.empty()) {
-                errors_.push_back(where + ": handler " + def.name + " takes no arguments");
+                errors_.push_back(at + ": the handler " + def.name + " takes no arguments");
             }
             return;
         }
-        const std::string_view params = def.params;
-        const bool open = !params.empty() && params.back() == '*';
-        const std::size_t fixed = open ? params.size() - 1 : params.size();
-        if (step.args.size() < fixed || (!open && step.args.size() > fixed)) {
-            errors_.push_back(where + ": " + def.name + " takes " + std::to_string(fixed) +
-                              (open ? " or more" : "") + " arguments, not " +
-                              std::to_string(step.args.size()));
+        if (step.args.size() != def.params.size()) {
+            errors_.push_back(at + ": " + def.name + " takes " + std::to_string(def.params.size()) +
+                              " arguments" +
+                              (def.params.empty() ? "" : " (" + describeParams(def) + ")") +
+                              ", not " + std::to_string(step.args.size()));
             return;
         }
-        for (std::size_t i = 0; i < fixed; ++i) {
-            const Arg::Kind kind = step.args[i].kind;
-            bool fits = false;
-            switch (params[i]) {
-                case 'f':
-                case 'n':
-                    fits = kind == Arg::Kind::Number;
-                    break;
-                case 'l':
-                case 's':
-                case 't':
-                    fits = kind == Arg::Kind::Text;
-                    break;
-                case 'b':
-                    fits = kind == Arg::Kind::Flag;
-                    break;
-                case 'c':
-                    fits = kind == Arg::Kind::List;
-                    break;
-                default:
-                    fits = true;
-            }
-            if (!fits) {
-                errors_.push_back(where + ": argument " + std::to_string(i + 1) + " of " +
-                                  def.name + " (" + describeArg(step.args[i]) +
-                                  ") is of the wrong kind");
-            }
+        for (std::size_t i = 0; i < def.params.size(); ++i) {
+            if (fits(def.params[i].kind, step.args[i].kind)) continue;
+            errors_.push_back(at + ": " + describeArgument(def, i) + " is " +
+                              describeArg(step.args[i]) + ", not a " +
+                              std::string(describe(def.params[i].kind)));
         }
     }
 
@@ -399,8 +485,8 @@ private:
             for (const ClipFrameScript& frame : module->clipFrames) {
                 Timeline* timeline = timelineNamed(frame.clip);
                 if (!timeline || frame.clip.empty()) {
-                    errors_.push_back("module " + module->name + ": no clip " + frame.clip +
-                                      " is placed for its script of frame " +
+                    errors_.push_back(rowPlace(frame.frame, module->name) + ": no clip " +
+                                      frame.clip + " is placed for its script of frame " +
                                       std::to_string(frame.frame));
                     continue;
                 }
@@ -409,26 +495,38 @@ private:
         }
     }
 
-    void attach(Timeline& timeline, int frame, const Script& steps, const std::string& module) {
-        const std::string where =
-            "module " + module + ": " + timeline.name + " frame " + std::to_string(frame);
+    // Where a frame's row was written, or its module when the line is not known.
+    static std::string rowPlace(const FrameNumber& frame, const std::string& module) {
+        const std::string line = frame.written.describe();
+        return line.empty() ? "module " + module : line;
+    }
+
+    static std::string frameName(const Timeline& timeline, int frame) {
+        return (timeline.owner == kNoObject ? std::string("frame ") : timeline.name + " frame ") +
+               std::to_string(frame);
+    }
+
+    void attach(Timeline& timeline, const FrameNumber& frame, const Script& steps,
+                const std::string& module) {
+        const std::string where = frameName(timeline, frame);
         if (frame < 1 || frame > timeline.frameCount) {
-            errors_.push_back(where + ": there is no such frame");
+            errors_.push_back(rowPlace(frame, module) + ": " + where + ": there is no such frame");
             return;
         }
         if (timeline.scripted[frame - 1]) {
-            errors_.push_back(where + ": a script for this frame is already given");
+            errors_.push_back(rowPlace(frame, module) + ": " + where +
+                              ": a script for this frame is already given");
             return;
         }
         timeline.scripted[frame - 1] = true;
+        timeline.written[frame - 1] = frame.written;
         timeline.scripts[frame - 1] = steps;
-        resolveScript(timeline.scripts[frame - 1], where);
+        resolveScript(timeline.scripts[frame - 1], module, where);
     }
 
     void resolveHandlers() {
         for (ActionDef& def : content_->actions) {
-            if (!def.fn)
-                resolveScript(def.handler, "module " + def.owner + ": handler " + def.name);
+            if (!def.fn) resolveScript(def.handler, def.owner, "handler " + def.name);
         }
     }
 
@@ -437,20 +535,22 @@ private:
             for (IconDecl icon : module->icons) {
                 icon.owner = module->name;
                 if (icon.slot < 1 || icon.slot > 6) {
-                    errors_.push_back("module " + module->name + ": icon " + icon.name +
-                                      " has slot " + std::to_string(icon.slot) +
+                    const std::string line = icon.written.describe();
+                    errors_.push_back((line.empty() ? "module " + module->name : line) + ": icon " +
+                                      icon.name + " has slot " + std::to_string(icon.slot) +
                                       "; slots are 1 to 6");
                 }
+                // Made here, not written in a table: messages name the module instead.
                 content_->iconBindings.push_back(tap(
                     icon.name, icon.action == IconAction::Select ? "hitItem_fnc1" : "hitItem_fnc2",
-                    {icon.slot}));
+                    {icon.slot}, SourceLine{}));
                 content_->icons.push_back(std::move(icon));
             }
             for (const SoundDecl& sound : module->sounds) content_->sounds.push_back(sound);
         }
         content_->index();
         attachRecipes();
-        resolveScript(content_->iconBindings, "icon bindings");
+        resolveScript(content_->iconBindings, "start-up", "the icon bindings");
     }
 
     void attachRecipes() {

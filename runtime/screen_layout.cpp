@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace keyhole::layout {
 
@@ -122,6 +123,24 @@ void nameSelection(const Stage& stage, Screen& screen) {
 
 }  // namespace
 
+std::vector<ObjectId> thingsUnder(const Stage& stage, const Rect& band, ObjectId own) {
+    std::vector<ObjectId> under;
+    // A close-up's names lie over the close-up alone: the view is behind its panel.
+    const int timeline = own == kNoObject ? 0 : stage.placement(own).timeline;
+    for (ObjectId id : stage.drawList()) {
+        if (id == own || !stage.shown(id) || !stage.object(id).tappable) continue;
+        const Placement& placed = stage.placement(id);
+        if (placed.timeline != timeline) continue;
+        if (placed.layer >= rules().shellLayer || !coversBeneath(stage, id)) continue;
+        const std::string_view style = styleOf(placed);
+        if (style == "back" || style == "close" || style == "panel" || style == "icon" ||
+            style == "slot")
+            continue;
+        if (overlaps(band, stage.boundsOf(id))) under.push_back(id);
+    }
+    return under;
+}
+
 const Rules& rules() {
     static const Rules kRules;
     return kRules;
@@ -152,7 +171,7 @@ double fittedSize(std::string_view text, double size, const Rect& box) {
 bool isBareHotspot(const Stage& stage, ObjectId id) {
     const Placement& placed = stage.placement(id);
     return styleOf(placed) == "hotspot" && attr(placed, "picture").empty() &&
-           (hasBackground(stage) || placed.timeline != 0);
+           attr(placed, "shape") != "arrow" && (hasBackground(stage) || placed.timeline != 0);
 }
 
 bool coversBeneath(const Stage& stage, ObjectId id) {
@@ -215,14 +234,18 @@ Screen layOut(const Stage& stage) {
         const std::string_view wish = attr(placed, "hint");
         if (wish == "above") std::swap(tries[0], tries[1]);
         if (wish == "inside") std::rotate(tries.begin(), tries.begin() + 2, tries.end());
+        // The first place free of other names and the shell's buttons, best one that
+        // lies over no other thing a player can tap.
         const Rect* chosen = nullptr;
+        std::size_t fewest = SIZE_MAX;
         for (const Rect& t : tries) {
             if (!inside(t, area)) continue;
             if (std::any_of(taken.begin(), taken.end(),
                             [&](const Rect& other) { return overlaps(t, other); }))
                 continue;
-            chosen = &t;
-            break;
+            const std::size_t over = thingsUnder(stage, t, id).size();
+            if (over < fewest) chosen = &t, fewest = over;
+            if (over == 0) break;
         }
         if (!chosen) {
             hint.placed = false;

@@ -1,8 +1,5 @@
 #include "runtime/value.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace keyhole {
 
 Value clearValue(VarType type) {
@@ -31,14 +28,6 @@ bool isTruthy(const Value& value) {
             }
         },
         value);
-}
-
-std::string formatNumber(double number) {
-    if (number == 0.0) return "0";  // also folds -0
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    if (ec != std::errc{}) return "nan";
-    return {buffer, end};
 }
 
 std::string formatValue(const Value& value) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing the game needs on Debian 12, skipping
-# what is already there.
+# what is already there. `scripts/setup.sh web` also installs what the browser build and
+# its tests need: Emscripten, the tools that fetch and build Debian's source packages, the
+# font subsetter and Chromium.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,10 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev
   clang libclang-rt-14-dev python3
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten dpkg-dev fonttools chromium)
+  command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

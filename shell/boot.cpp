@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "actions/composed_names.h"
 #include "actions/overlay.h"
 #include "runtime/stage.h"
 #include "shell/level_order.h"
@@ -55,7 +56,7 @@ double maskStep(Stage& stage, ObjectId mask) {
     return std::floor(stage.placement(mask).rect.w) / kLoadingBarTicks;
 }
 
-void loadingBarStart(const Call& call) {
+void startLoadingBar(const Call& call) {
     Stage& stage = call.stage();
     const ObjectId mask = stage.require("loadmsk_mc", call.self());
     if (mask == kNoObject) return;
@@ -64,13 +65,13 @@ void loadingBarStart(const Call& call) {
     stage.startTimer(call.self(), 1, 1, static_cast<int>(ticks), "loadingBarTick");
 }
 
-void loadingBarTick(const Call& call) {
+void growLoadingBar(const Call& call) {
     Stage& stage = call.stage();
     const ObjectId mask = stage.require("loadmsk_mc", call.self());
     if (mask != kNoObject) stage.object(mask).width += maskStep(stage, mask);
 }
 
-void resume(const Call& call) {
+void resumeLevel(const Call& call) {
     Stage& stage = call.stage();
     stage.play("Btn");
     for (int p = 1; p <= 20; ++p) {
@@ -99,12 +100,12 @@ const ContentModule& bootModule() {
         .name = "boot",
         .actions =
             {
-                {"startUp", startUp, ""},
-                {"showMessage", showMessage, ""},
-                {"loadingBarStart", loadingBarStart, ""},
-                {"loadingBarTick", loadingBarTick, ""},
-                {"resume_fnc", resume, ""},
-                {"gotomm_fnc", goToMainMenu, ""},
+                {"startUp", startUp, "", {composesNone}},
+                {"showMessage", showMessage, "", {composesNone}},
+                {"loadingBarStart", startLoadingBar, "", {composesNone}},
+                {"loadingBarTick", growLoadingBar, "", {composesNone}},
+                {"resume_fnc", resumeLevel, "", {composesNone}},
+                {"gotomm_fnc", goToMainMenu, "", {composesNone}},
             },
         .frames =
             {

@@ -19,7 +19,7 @@ std::vector<const ContentModule*> gameModules() {
         &bootModule(),       &soundModule(),     &progressionModule(), &levelSelectModule(),
         &screensModule(),    &promotionModule(), &tutorialModule(),
     };
-    for (const ContentModule* puzzle : puzzles::puzzleModules()) modules.push_back(puzzle);
+    for (const ContentModule* puzzle : puzzleModules()) modules.push_back(puzzle);
     for (const ContentModule* room : roomModules()) modules.push_back(room);
     return modules;
 }

@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "actions/name_grammar.h"
 #include "shell/modules.h"
 #include "shell/progress.h"
@@ -94,12 +95,12 @@ const ContentModule& levelSelectModule() {
         .name = "level select",
         .actions =
             {
-                {"hideOpenLocks", hideOpenLocks, ""},
-                {"watchvideo_fnc", watchVideo, ""},
-                {"showwt_fnc", showPrompt, ""},
-                {"watchnow_fnc", watchNow, ""},
-                {"watchlater_fnc", watchLater, ""},
-                {"putPromptAway", putPromptAway, ""},
+                {"hideOpenLocks", hideOpenLocks, "", {composesNone}},
+                {"watchvideo_fnc", watchVideo, "", {composesNone}},
+                {"showwt_fnc", showPrompt, "", {composesNone}},
+                {"watchnow_fnc", watchNow, "", {composesNone}},
+                {"watchlater_fnc", watchLater, "", {composesNone}},
+                {"putPromptAway", putPromptAway, "", {composesNone}},
             },
         .frames = {{9, levelSelect()}, {10, walkthroughScreen()}},
     };

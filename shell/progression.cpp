@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "shell/level_order.h"
 #include "shell/modules.h"
 #include "shell/progress.h"
@@ -28,7 +29,7 @@ void setCurrentLevel(const Call& call) {
     call.stage().setVar("currentLevel", std::string(call.stage().frameLabel()));
 }
 
-void setLevel(const Call& call) {
+void markLevelInPlay(const Call& call) {
     Stage& stage = call.stage();
     const auto position = currentPosition(stage);
     if (!position) return;
@@ -58,18 +59,18 @@ void goNextLevel(const Call& call) {
     stage.goToLabel(position == 4 ? "rate" : kLvlOrder[position - 1]);
 }
 
-void transLevel(const Call& call) { goNextLevel(call); }
+void passToNextLevel(const Call& call) { goNextLevel(call); }
 
-void endLevel(const Call& call) {
+void finishLevel(const Call& call) {
     Stage& stage = call.stage();
     const auto position = currentPosition(stage);
     if (!position) return;
     stage.setVar("nxtGlobal", std::int64_t{*position + 1});
     clearLevel(stage);
-    transLevel(call);
+    passToNextLevel(call);
 }
 
-void goLevel(const Call& call) {
+void chooseLevel(const Call& call) {
     Stage& stage = call.stage();
     const auto position = positionIn(call.name(), 13);
     if (!position) {
@@ -82,7 +83,7 @@ void goLevel(const Call& call) {
     stage.goToLabel(*position == 1 ? "tut" : kLvlOrder[*position - 1]);
 }
 
-void unlockLevelOp(const Call& call) { unlockLevel(call.stage(), call.integer(0)); }
+void unlockPosition(const Call& call) { unlockLevel(call.stage(), call.integer(0)); }
 
 }  // namespace
 
@@ -91,14 +92,14 @@ const ContentModule& progressionModule() {
         .name = "progression",
         .actions =
             {
-                {"resetLevelMarkers", resetLevelMarkers, ""},
-                {"setCurrentLevel", setCurrentLevel, ""},
-                {"setLevel_fnc", setLevel, ""},
-                {"endLevel_fnc", endLevel, ""},
-                {"transLevel_fnc", transLevel, ""},
-                {"gonxtLevel_fnc", goNextLevel, ""},
-                {"GoLevel_fnc", goLevel, ""},
-                {"unlockLevel", unlockLevelOp, "n"},
+                {"resetLevelMarkers", resetLevelMarkers, "", {composesNone}},
+                {"setCurrentLevel", setCurrentLevel, "", {composesNone}},
+                {"setLevel_fnc", markLevelInPlay, "", {composesNone}},
+                {"endLevel_fnc", finishLevel, "", {composesNone}},
+                {"transLevel_fnc", passToNextLevel, "", {composesNone}},
+                {"gonxtLevel_fnc", goNextLevel, "", {composesNone}},
+                {"GoLevel_fnc", chooseLevel, "", {composesNone}},
+                {"unlockLevel", unlockPosition, "position: number", {composesNone}},
             },
         .handlers =
             {

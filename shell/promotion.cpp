@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "shell/modules.h"
 #include "shell/progress.h"
 #include "shell/web_address.h"
@@ -19,18 +20,18 @@ void startProbe(const Call& call) {
     stage.setVar("monitor2", std::int64_t{probe});
 }
 
-void mainClass(Stage& stage) {
+void requestFeed(Stage& stage) {
     if (onPromotionPage(stage)) stage.fetchFeed(textOf(stage, "xmlFile"), "showXML");
 }
 
-void checkHTTP2(const Call& call) {
+void answerProbe(const Call& call) {
     Stage& stage = call.stage();
     const NetworkReply* reply = stage.reply();
     if (!reply || !reply->ok || !onPromotionPage(stage)) return;
     if (const auto bind = stage.content().findAction("bindEndGames")) {
         stage.runAction(*bind, kNoObject, kNoObject, {});
     }
-    mainClass(stage);
+    requestFeed(stage);
     stage.cancelRequest(reply->request);
     stage.setVar("monitor2", std::int64_t{0});
 }
@@ -47,7 +48,7 @@ std::optional<PromotionFeed> trusted(Stage& stage, const PromotionFeed& feed) {
     return PromotionFeed{std::move(*img1), std::move(*img2), std::move(*link1), std::move(*link2)};
 }
 
-void showXML(const Call& call) {
+void showFeed(const Call& call) {
     Stage& stage = call.stage();
     const NetworkReply* reply = stage.reply();
     if (!reply || !reply->ok || !onPromotionPage(stage)) return;
@@ -74,8 +75,8 @@ void openLink(Stage& stage, std::string_view variable) {
     if (!link.empty()) openPage(stage, link);
 }
 
-void endGame1(const Call& call) { openLink(call.stage(), "xml_mang1_link_and"); }
-void endGame2(const Call& call) { openLink(call.stage(), "xml_mang2_link_and"); }
+void openFirstGame(const Call& call) { openLink(call.stage(), "xml_mang1_link_and"); }
+void openSecondGame(const Call& call) { openLink(call.stage(), "xml_mang2_link_and"); }
 
 }  // namespace
 
@@ -84,12 +85,12 @@ const ContentModule& promotionModule() {
         .name = "promotion",
         .actions =
             {
-                {"startProbe", startProbe, ""},
-                {"checkHTTP2", checkHTTP2, ""},
-                {"showXML", showXML, ""},
-                {"showPicture", showPicture, ""},
-                {"endGame1_fnc", endGame1, ""},
-                {"endGame2_fnc", endGame2, ""},
+                {"startProbe", startProbe, "", {composesNone}},
+                {"checkHTTP2", answerProbe, "", {composesNone}},
+                {"showXML", showFeed, "", {composesNone}},
+                {"showPicture", showPicture, "", {composesNone}},
+                {"endGame1_fnc", openFirstGame, "", {composesNone}},
+                {"endGame2_fnc", openSecondGame, "", {composesNone}},
             },
         .handlers = {{"bindEndGames",
                       {press("endGame1", "endGame1_fnc"), press("endGame2", "endGame2_fnc")}}},

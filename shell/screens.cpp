@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "shell/level_order.h"
 #include "shell/modules.h"
 #include "shell/progress.h"
@@ -17,7 +18,7 @@ void rateNow(const Call& call) {
     openStorePage(call.stage());
 }
 
-void rate(const Call& call) {
+void rateAndGoOn(const Call& call) {
     Stage& stage = call.stage();
     stage.play("Btn");
     openStorePage(stage);
@@ -31,8 +32,8 @@ const ContentModule& screensModule() {
         .name = "screens",
         .actions =
             {
-                {"ratenow_fnc", rateNow, ""},
-                {"rate_fnc", rate, ""},
+                {"ratenow_fnc", rateNow, "", {composesNone}},
+                {"rate_fnc", rateAndGoOn, "", {composesNone}},
             },
         .frames =
             {

@@ -87,47 +87,53 @@ Settings defaultSettings() {
     return settings;
 }
 
-SettingsLoad parseSettings(std::string_view text, const std::string& fileName,
-                           const AddressParser& addresses) {
-    SettingsLoad load{defaultSettings(), {}};
-    FileMessages messages(load.errors, fileName);
-    std::map<std::string, std::string, std::less<>> given;
-    int number = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view content = trim(text.substr(start, end - start));
-        start = end + 1;
-        ++number;
-        if (content.empty() || content.front() == '#') continue;
-        const std::size_t equals = content.find('=');
-        if (equals == std::string_view::npos) {
-            messages.add(number, "expected 'key = value'");
-            continue;
-        }
-        const std::string_view key = trim(content.substr(0, equals));
-        const std::string_view value = trim(content.substr(equals + 1));
+namespace {
+
+// A key and value given somewhere: on a line of a file, or (line 0) as a pair.
+struct GivenSetting {
+    int line = 0;
+    std::string_view key;
+    std::string_view value;
+    bool malformed = false;  // a line without '='
+};
+
+// The given values over the defaults; any mistake keeps the defaults whole. `source`
+// names the file or whatever else the values came from.
+SettingsLoad takeGiven(Settings defaults, const std::vector<GivenSetting>& given,
+                       const std::string& source, const AddressParser& addresses) {
+    SettingsLoad load{std::move(defaults), {}};
+    FileMessages messages(load.errors, source);
+    std::map<std::string, std::string, std::less<>> taken;
+    for (const GivenSetting& setting : given) {
+        auto fail = [&](const std::string& what) {
+            if (setting.line > 0) {
+                messages.add(setting.line, what);
+            } else {
+                messages.add(what);
+            }
+        };
         const auto def = std::find_if(definitions().begin(), definitions().end(),
-                                      [&](const SettingDef& d) { return d.key == key; });
-        if (def == definitions().end()) {
-            messages.add(number, "unknown setting '" + excerpt(key) + "'");
-        } else if (given.count(key)) {
-            messages.add(number, "'" + def->key + "' is given twice");
-        } else if (const std::string problem = problemWith(*def, value, addresses);
+                                      [&](const SettingDef& d) { return d.key == setting.key; });
+        if (setting.malformed) {
+            fail("expected 'key = value'");
+        } else if (def == definitions().end()) {
+            fail("unknown setting '" + excerpt(setting.key) + "'");
+        } else if (taken.count(setting.key)) {
+            fail("'" + def->key + "' is given twice");
+        } else if (const std::string problem = problemWith(*def, setting.value, addresses);
                    !problem.empty()) {
-            messages.add(number, def->key + ": '" + excerpt(value) + "' " + problem);
+            fail(def->key + ": '" + excerpt(setting.value) + "' " + problem);
         } else {
-            given.emplace(def->key, std::string(value));
+            taken.emplace(def->key, std::string(setting.value));
         }
     }
     const bool broken = messages.count() > 0;
     messages.finish();
     if (!broken) {
-        for (auto& [key, value] : given) load.settings.values[key] = std::move(value);
+        for (auto& [key, value] : taken) load.settings.values[key] = std::move(value);
     }
     return load;
 }
-
-namespace {
 
 // A file that was named must be there; the data folder's own may be absent.
 SettingsLoad readSettings(const std::filesystem::path& file, const AddressParserSource& addresses,
@@ -149,9 +155,38 @@ SettingsLoad readSettings(const std::filesystem::path& file, const AddressParser
 
 }  // namespace
 
+SettingsLoad parseSettings(std::string_view text, const std::string& fileName,
+                           const AddressParser& addresses) {
+    std::vector<GivenSetting> given;
+    int number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view content = trim(text.substr(start, end - start));
+        start = end + 1;
+        ++number;
+        if (content.empty() || content.front() == '#') continue;
+        const std::size_t equals = content.find('=');
+        if (equals == std::string_view::npos) {
+            given.push_back({number, {}, {}, true});
+            continue;
+        }
+        given.push_back(
+            {number, trim(content.substr(0, equals)), trim(content.substr(equals + 1))});
+    }
+    return takeGiven(defaultSettings(), given, fileName, addresses);
+}
+
+SettingsLoad settingsFromPairs(const Settings& defaults,
+                               const std::vector<std::pair<std::string, std::string>>& pairs,
+                               const std::string& source, const AddressParser& addresses) {
+    std::vector<GivenSetting> given;
+    given.reserve(pairs.size());
+    for (const auto& [key, value] : pairs) given.push_back({0, key, value});
+    return takeGiven(defaults, given, source, addresses);
+}
+
 SettingsLoad loadSettings(const std::filesystem::path& file, const AddressParser& addresses) {
-    return readSettings(
-        file, [&] { return &addresses; }, false);
+    return readSettings(file, [&] { return &addresses; }, false);
 }
 
 std::vector<std::string> settingVariables() {

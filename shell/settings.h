@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/stage.h"
@@ -44,6 +45,11 @@ Settings startingSettings(const std::filesystem::path& file, const std::filesyst
                           const AddressParserSource& addresses, std::ostream& err);
 SettingsLoad parseSettings(std::string_view text, const std::string& fileName,
                            const AddressParser& addresses);
+// Settings given as keys and values (a web page's address parameters) over `defaults`,
+// checked as a file's lines are; `source` names where they came from in the errors.
+SettingsLoad settingsFromPairs(const Settings& defaults,
+                               const std::vector<std::pair<std::string, std::string>>& pairs,
+                               const std::string& source, const AddressParser& addresses);
 
 // The stage's variables that hold the settings, and putting the settings into them.
 std::vector<std::string> settingVariables();

@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "runtime/stage.h"
 #include "shell/modules.h"
 
@@ -118,12 +119,12 @@ const ContentModule& soundModule() {
         .name = "sound",
         .actions =
             {
-                {"soundoff", soundOff, ""},
-                {"soundon", soundOn, ""},
-                {"musicoff", musicOff, ""},
-                {"musicon", musicOn, ""},
-                {"handleDeactivate", handleDeactivate, ""},
-                {"handleActivate", handleActivate, ""},
+                {"soundoff", soundOff, "", {composesNone}},
+                {"soundon", soundOn, "", {composesNone}},
+                {"musicoff", musicOff, "", {composesNone}},
+                {"musicon", musicOn, "", {composesNone}},
+                {"handleDeactivate", handleDeactivate, "", {composesNone}},
+                {"handleActivate", handleActivate, "", {composesNone}},
             },
         .sounds = registry(),
         .clipFrames =

@@ -1,3 +1,4 @@
+#include "actions/composed_names.h"
 #include "actions/name_grammar.h"
 #include "runtime/stage.h"
 #include "shell/modules.h"
@@ -9,7 +10,7 @@ namespace keyhole {
 namespace {
 
 // The tutorial clip's steps are bound by its own scripts, so the clip is the scope.
-void tutorialNext(const Call& call) {
+void showNextTutorialStep(const Call& call) {
     Stage& stage = call.stage();
     if (call.scope() == kNoObject) {
         stage.defect("a tutorial step was run outside tut_mc");
@@ -54,8 +55,8 @@ const ContentModule& tutorialModule() {
         .name = "tutorial",
         .actions =
             {
-                {"tutorialNext", tutorialNext, ""},
-                {"highlightSlot", highlightSlot, "n"},
+                {"tutorialNext", showNextTutorialStep, "", {composesNone}},
+                {"highlightSlot", highlightSlot, "slot: number", {composesNone}},
             },
         .handlers =
             {

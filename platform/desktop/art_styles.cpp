@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "puzzles/text_locks.h"
+
 namespace keyhole::desktop {
 
 std::string_view ObjectLook::attr(std::string_view key) const {
@@ -277,6 +279,51 @@ void drawTextField(DrawContext& ctx, const ObjectLook& look) {
            look.colour("ink", s.displayInk));
 }
 
+// A letter wheel: its letter in the window, the letters before and after it above and
+// below, fading, and along its side a strip of every letter it has, its own marked.
+void drawLetterWheel(DrawContext& ctx, const ObjectLook& look) {
+    const DrawStyle& s = ctx.style;
+    Painter& p = ctx.painter;
+    const Rect& r = look.bounds;
+    const auto letters = letterWheelCycle();
+    const auto count = static_cast<int>(letters.size());
+    int at = 0;
+    while (at < count && letters[static_cast<std::size_t>(at)] != look.state->text) ++at;
+    p.fill(p.roundRect(r, 10), s.wheelFace);
+    p.stroke(p.roundRect(r, 10), 3, s.wheelRim);
+    const Rect window{r.x + 4, r.y + r.h * 0.3, r.w - 8, r.h * 0.4};
+    p.fill(p.rect(window), s.displayFill);
+    p.text(look.state->text, window, {.face = Face::Mono, .size = window.h * 0.8}, s.displayInk);
+    if (at < count) {
+        const double step = r.h * 0.15;
+        for (const int d : {-2, -1, 1, 2}) {
+            const std::string_view letter =
+                letters[static_cast<std::size_t>((at + d + count) % count)];
+            const double y = d < 0 ? window.y + d * step : window.y + window.h + (d - 1) * step;
+            p.text(letter, {r.x, y, r.w, step}, {.face = Face::Bold, .size = s.wheelStripSize},
+                   faded(s.wheelInk, d == -1 || d == 1 ? 0.8 : 0.4));
+        }
+    }
+    // The strip beside the wheel, its letters top to bottom.
+    const double cell = s.wheelStripSize + 1;
+    const Rect strip{r.x + r.w + 6, r.y + (r.h - cell * count) / 2, s.wheelStripSize * 1.2,
+                     cell * count};
+    p.fill(p.roundRect(strip, 6), faded(s.displayFill, 0.8));
+    for (int i = 0; i < count; ++i) {
+        const Rect box{strip.x, strip.y + i * cell, strip.w, cell};
+        if (i == at) p.fill(p.rect(box), s.slotHighlight);
+        p.text(letters[static_cast<std::size_t>(i)], box,
+               {.face = Face::Bold, .size = std::min(cell, s.wheelStripSize)},
+               i == at ? s.wheelInk : s.displayInk);
+    }
+}
+
+Rect letterWheelExtent(const ObjectLook& look) {
+    const Rect& r = look.bounds;
+    const double strip = 16.0 * static_cast<double>(letterWheelCycle().size()) + 40;
+    return {r.x - 8, r.y + r.h / 2 - strip / 2, r.w + 60, strip};
+}
+
 void drawLevel(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
@@ -412,16 +459,21 @@ void drawJigsaw(DrawContext& ctx, const ObjectLook& look) {
     p.stroke(p.rect(r), 1.5, s.jigsawEdge);
 }
 
+// A ring over whatever sign lies beneath it, glowing with its light; a `clue` gives it a
+// sign of its own in words.
 void drawSequence(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
     const Rect r = squareIn(look.bounds);
     const Colour base = look.colour("colour", s.sequenceFill);
-    p.fill(p.ellipse(r), base);
-    p.fill(p.ellipse(inset(r, r.w * 0.08)), faded(s.sequenceLight, look.light));
-    p.stroke(p.ellipse(inset(r, 1.5)), 3, lighter(base, 0.35));
-    p.text(look.words(), inset(r, r.w * 0.2), {.face = Face::Bold, .size = r.h * 0.4},
-           look.colour("ink", inkOn(look.light > 0.5 ? s.sequenceLight : base)));
+    p.fill(p.ellipse(inset(r, -r.w * 0.1)), faded(s.sequenceLight, 0.45 * look.light));
+    p.fill(p.ellipse(inset(r, r.w * 0.04)), faded(s.sequenceLight, 0.5 * look.light));
+    p.stroke(p.ellipse(inset(r, 2)), 5, lighter(base, 0.35));
+    const std::string_view sign = look.attr("clue");
+    if (!sign.empty()) {
+        p.text(sign, inset(r, r.w * 0.2), {.face = Face::Bold, .size = r.h * 0.4},
+               look.colour("ink", s.sequenceInk));
+    }
 }
 
 void drawLock(DrawContext& ctx, const ObjectLook& look) {
@@ -525,6 +577,7 @@ constexpr ArtStyle kStyles[] = {
     {.name = "icon", .draw = drawIcon, .drawsOwnPicture = true},
     {"slot", drawSlot},
     {"text", drawTextField},
+    {.name = "letters", .draw = drawLetterWheel, .extent = letterWheelExtent},
     {"wheel", drawWheel},
     {"tile", drawTile},
     {.name = "dimmer", .draw = drawDimmer, .opacityIsLight = true},
@@ -551,6 +604,11 @@ Rect ArtStyle::extentOf(const ObjectLook& look) const {
     const Rect& r = look.bounds;
     const double margin = std::max(16.0, 0.15 * std::min(r.w, r.h));
     return {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+}
+
+Rect clueBox(const ObjectLook& look) {
+    const Rect& r = look.bounds;
+    return {r.x + r.w * 0.12, r.y + r.h * 0.12, r.w * 0.76, r.h * 0.76};
 }
 
 std::span<const ArtStyle> artStyles() { return kStyles; }

@@ -53,6 +53,9 @@ struct ArtStyle {
     Rect extentOf(const ObjectLook& look) const;
 };
 
+// Where a clue is written over an object's picture: its middle, clear of the edges.
+Rect clueBox(const ObjectLook& look);
+
 std::span<const ArtStyle> artStyles();
 const ArtStyle* findArtStyle(std::string_view name);
 // The style an object is drawn in: its `art=`, else what its kind usually is.

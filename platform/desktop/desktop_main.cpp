@@ -15,6 +15,7 @@
 #include "platform/curl_network.h"
 #include "platform/data_folder_lock.h"
 #include "platform/desktop/desktop_app.h"
+#include "platform/desktop/game_start.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/desktop/sdl_handles.h"
@@ -43,37 +44,6 @@ struct SdlSession {
     }
 };
 
-std::shared_ptr<const Content> loadContent(const std::filesystem::path& assets) {
-    GameLoad game = loadGame(assets);
-    for (const std::string& error : game.errors) std::cerr << error << '\n';
-    if (game.content) {
-        for (const std::string& problem : unknownArtStyles(*game.content)) {
-            std::cerr << problem << '\n';
-        }
-    }
-    return game.content;
-}
-
-std::optional<FontFiles> startFonts() {
-    std::string problem;
-    auto fonts = findFonts(defaultDrawStyle(), problem);
-    if (!fonts) {
-        std::cerr << "keyhole: " << problem << '\n';
-    } else if (TTF_Init() != 0) {
-        std::cerr << "keyhole: cannot start the font renderer: " << TTF_GetError() << '\n';
-        return std::nullopt;
-    }
-    return fonts;
-}
-
-std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir) {
-    auto store = std::make_unique<FileStore>(dataDir / "myStuff", &std::cerr);
-    if (!store->loadProblem().empty()) {
-        std::cerr << store->loadProblem() << "; starting with no saved progress\n";
-    }
-    return store;
-}
-
 // The window opens at the stage's own size, or smaller to fit the screen.
 SDL_Rect windowPlace(const Content& content) {
     double w = content.stageWidth, h = content.stageHeight;
@@ -86,21 +56,6 @@ SDL_Rect windowPlace(const Content& content) {
     return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(w),
             static_cast<int>(h)};
 }
-
-// A name that addresses nothing is a fault of the content: said on the terminal, so
-// that whoever is writing a room sees it while playing. A save that failed is said on
-// the terminal by the store, and in the window by a note.
-class WindowObserver : public StageObserver {
-public:
-    void defect(std::string_view text) override {
-        std::cerr << "keyhole: defect: " << text << '\n';
-    }
-    void unsaved(std::string_view, bool) override {
-        if (app) app->showNote("Progress cannot be saved");
-    }
-
-    DesktopApp* app = nullptr;
-};
 
 int alreadyRunning(const DataFolderLock& lock) {
     std::cerr << lock.conflict() << '\n';
@@ -191,11 +146,11 @@ int runWindow(const DesktopOptions& options) {
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
     DesktopApp app(window.get(), renderer.get(), stage, view);
+    observer.app = &app;
     // Replies arrive on the network's thread and pictures are decoded on their own; an
     // event wakes the loop for each.
     network.setWakeUp(app.wakeUp());
     view.setWakeUp(app.pictureWakeUp());
-    observer.app = &app;
     app.setBetweenEvents(
         [&] { return deliverReplies(network, stage, std::chrono::milliseconds(0)); });
     stage.launch();

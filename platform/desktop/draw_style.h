@@ -68,6 +68,7 @@ struct DrawStyle {
     Colour wheelFace = rgb(0xddd0b0);
     Colour wheelRim = rgb(0x5a4630);
     Colour wheelInk = rgb(0x2a1d10);
+    double wheelStripSize = 16;
     Colour tileUntinted = rgb(0x000000);
     Colour tileEdge = rgb(0x777777);
     Colour lampBase = rgb(0x2d2d30);
@@ -81,6 +82,8 @@ struct DrawStyle {
     Colour knobFill = rgb(0xcfc6b4);
     Colour sequenceFill = rgb(0x3b4550);
     Colour sequenceLight = rgb(0x8fe8ff);
+    Colour sequenceInk = rgb(0xffffff);
+    Colour clueInk = rgb(0x2a2418);
     Colour lockShade = rgb(0x000000, 0.55);
     Colour lockBody = rgb(0xd4a93a);
     Colour switchOn = rgb(0x3f9a5c);

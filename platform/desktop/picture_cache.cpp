@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/desktop/picture_decoder.h"
+#include "platform/desktop/threads.h"
 #include "runtime/bounded_file.h"
 
 namespace keyhole::desktop {
@@ -95,7 +96,7 @@ const SDL_Surface* PictureCache::get(std::string_view name, int width, int heigh
 }
 
 void PictureCache::prepare(std::string_view name, int width, int height) {
-    if (name.empty()) return;
+    if (name.empty() || !kThreads) return;
     const Key key = keyFor(name, width, height);
     {
         const std::lock_guard lock(mutex_);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 
 #include "platform/desktop/sdl_handles.h"
 
@@ -32,7 +33,8 @@ public:
     // The picture for drawing at width x height pixels; made now unless it is ready.
     // The surface stays valid until `trim` or `clear`.
     const SDL_Surface* get(std::string_view name, int width, int height);
-    // Makes the picture on the worker thread, so that a later `get` finds it ready.
+    // Makes the picture on the worker thread, so that a later `get` finds it ready; where
+    // there are no threads (a browser page), nothing is made ahead.
     void prepare(std::string_view name, int width, int height);
     // Drops the pictures neither got nor prepared since the given use count.
     void trim(std::uint64_t keepSince);
@@ -51,7 +53,11 @@ private:
     struct Key {
         std::string name;
         int width = 0, height = 0;  // 0 x 0 for pictures kept at their own size
-        auto operator<=>(const Key&) const = default;
+        // Spelled out: not every standard library the game builds with compares strings
+        // with <=>.
+        bool operator<(const Key& other) const {
+            return std::tie(name, width, height) < std::tie(other.name, other.width, other.height);
+        }
     };
     struct Entry {
         SurfaceHandle surface;

@@ -1,7 +1,9 @@
 #include "platform/desktop/picture_decoder.h"
 
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include "platform/picture_header.h"
 
@@ -9,6 +11,21 @@ namespace keyhole::desktop {
 
 namespace {
 
+SurfaceHandle decodeWithSdlImage(std::string_view bytes, std::string& problem) {
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfaceHandle loaded(in ? IMG_Load_RW(in, 1) : nullptr);
+    SurfaceHandle picture(
+        loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (!picture) problem = IMG_GetError();
+    return picture;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser build's SDL_image reads PNG with stb_image, which prints nothing.
+SurfaceHandle decodePng(std::string_view bytes, std::string& problem) {
+    return decodeWithSdlImage(bytes, problem);
+}
+#else
 // libpng's simplified reader keeps its messages in the image instead of printing them,
 // as the reader SDL_image uses for PNG does.
 SurfaceHandle decodePng(std::string_view bytes, std::string& problem) {
@@ -33,15 +50,7 @@ SurfaceHandle decodePng(std::string_view bytes, std::string& problem) {
     }
     return surface;
 }
-
-SurfaceHandle decodeWithSdlImage(std::string_view bytes, std::string& problem) {
-    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfaceHandle loaded(in ? IMG_Load_RW(in, 1) : nullptr);
-    SurfaceHandle picture(
-        loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
-    if (!picture) problem = IMG_GetError();
-    return picture;
-}
+#endif
 
 }  // namespace
 

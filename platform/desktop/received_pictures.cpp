@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/desktop/picture_decoder.h"
+#include "platform/desktop/threads.h"
 
 namespace keyhole::desktop {
 
@@ -23,12 +24,19 @@ const SDL_Surface* ReceivedPictures::get(const std::shared_ptr<const std::string
         }
         Entry entry;
         entry.bytes = bytes;
-        entry.decoding = std::async(std::launch::async, [bytes, wake = wakeUp_] {
-            std::string problem;
-            SurfaceHandle picture = decodePicture(*bytes, problem);
-            if (wake) wake();
-            return picture;
-        });
+        const auto decode = [bytes] {
+            std::string problem;  // a bad picture leaves its holder as it is drawn
+            return decodePicture(*bytes, problem);
+        };
+        if (kThreads) {
+            entry.decoding = std::async(std::launch::async, [decode, wake = wakeUp_] {
+                SurfaceHandle picture = decode();
+                if (wake) wake();
+                return picture;
+            });
+        } else {
+            entry.picture = decode();  // a page without threads decodes it now, once
+        }
         entries_.push_back(std::move(entry));
         it = entries_.end() - 1;
     }

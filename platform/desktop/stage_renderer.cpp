@@ -447,9 +447,14 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
         DrawContext ctx = base;
         if (picture) {
             p.image(picture, nullptr, look.bounds);
+            // Pictures hold no words: a field's text or a clue is written over them.
             if (placed.kind == ObjectKind::Text) {
                 p.text(state.text, bounds, {.face = Face::Bold, .size = bounds.h * 0.6},
                        look.colour("ink", inkOn(style_.pictureFill)));
+            } else if (const std::string_view clue = look.attr("clue"); !clue.empty()) {
+                p.text(clue, clueBox(look),
+                       {.face = Face::Bold, .size = style_.clueSize, .wrap = true},
+                       look.colour("ink", style_.clueInk));
             }
         } else if (art.draw) {
             art.draw(ctx, look);

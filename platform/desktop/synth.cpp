@@ -9,6 +9,8 @@
 #include <set>
 #include <string_view>
 
+#include "runtime/number_text.h"
+
 namespace keyhole::desktop {
 
 namespace {
@@ -52,8 +54,9 @@ private:
 };
 
 bool parseNumber(std::string_view text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
+    const auto number = readNumber(text);
+    if (number) out = *number;
+    return number && std::isfinite(*number);
 }
 
 std::optional<double> noteHertz(std::string_view name) {

@@ -24,10 +24,11 @@ public:
         const ActionDef& action = content_.actions[static_cast<std::size_t>(step.actionIndex)];
         for (std::size_t i = 0; i < step.args.size(); ++i) {
             const Arg& arg = step.args[i];
-            const char kind = i < action.params.size() ? action.params[i] : '*';
-            if (kind == 'f' && arg.kind == Arg::Kind::Number) {
+            const ParamKind kind =
+                i < action.params.size() ? action.params[i].kind : ParamKind::Any;
+            if (kind == ParamKind::Frame && arg.kind == Arg::Kind::Number) {
                 frame(timeline, static_cast<int>(arg.number));
-            } else if (kind == 'l' && arg.kind == Arg::Kind::Text) {
+            } else if (kind == ParamKind::Label && arg.kind == Arg::Kind::Text) {
                 label(arg.text);
             }
         }

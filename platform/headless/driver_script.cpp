@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/message_text.h"
+#include "runtime/number_text.h"
 
 namespace keyhole {
 
@@ -47,8 +48,9 @@ bool parseNumber(std::string_view text, double& out) {
         out = static_cast<double>(value);
         return ec == std::errc{} && end == text.data() + text.size();
     }
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
+    const auto number = readNumber(text);
+    if (number) out = *number;
+    return number.has_value();
 }
 
 bool parseQuoted(std::string_view text, std::string& out) {

@@ -2,6 +2,7 @@
 
 #include "actions/resets.h"
 #include "support/action_room.h"
+#include "support/fixture.h"
 
 namespace keyhole::test {
 namespace {
@@ -77,6 +78,34 @@ TEST(Icons, APuzzleSolvedBeforeItsClueWasMadeSpendsIt) {
     clearRoomVariables(stage);
     room.play("tap s05_drawer\ntap s05_back1\n" + kHintOpen + "tap s05_usepen\n" +
               "expect s05_hint2 visible true\n");
+}
+
+// An icon is one object for the whole run, bound once at start-up, but it is listed for
+// drawing and taps only on frame 1 and its own room's frames: the main menu and the
+// other rooms carry none of it, and it keeps its state and bindings across them.
+TEST(Icons, AnIconIsListedOnlyWithItsRoomAndLivesTheWholeRun) {
+    Stage stage(shippedContent(), {}, 1);
+    stage.launch();
+    stage.advanceTime(3000);
+    const ObjectId ring = stage.find("s01_ring");
+    ASSERT_NE(ring, kNoObject);
+    const std::size_t bindings = stage.object(ring).bindings.size();
+    ASSERT_GT(bindings, 0u);
+    auto listed = [&] {
+        const auto list = stage.drawList();
+        return std::find(list.begin(), list.end(), ring) != list.end();
+    };
+    EXPECT_FALSE(listed()) << "the main menu";
+    stage.goToFrame(20);
+    EXPECT_TRUE(listed()) << "room 01";
+    stage.object(ring).visible = true;
+    for (const int frame : {5, 55, 33}) {
+        stage.goToFrame(frame);
+        EXPECT_EQ(listed(), frame == 33) << frame;
+        EXPECT_TRUE(stage.standing(ring)) << frame;
+        EXPECT_TRUE(stage.object(ring).visible) << frame;
+        EXPECT_EQ(stage.object(ring).bindings.size(), bindings) << frame;
+    }
 }
 
 }  // namespace

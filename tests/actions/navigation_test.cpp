@@ -1,5 +1,3 @@
-#include "actions/navigation.h"
-
 #include <gtest/gtest.h>
 
 #include "support/fixture.h"
@@ -12,7 +10,6 @@ const char* kAssets = R"(
 stage frames=10
 object examine_mc clip on=1-10 at=0,0,10,10 frames=3 visible=false layer=50
 object s99_nav button on=2 at=0,0,100,100
-object s99_back1 button on=3-9 at=0,0,100,100
 )";
 
 struct NavCase {
@@ -30,9 +27,8 @@ const ContentModule& roomModule(const Step& binding) {
         .variables = {{"a_pos_99", VarType::Bool, VarGroup::RoomFlag},
                       {"b_pos_99", VarType::Bool, VarGroup::RoomFlag},
                       {"c_pos_99", VarType::Bool, VarGroup::RoomFlag}},
-        .handlers = {backHandler("f99_back1", "a_pos_99", 4, 5)},
         .sounds = {{"Move1", "sndmove1"}, {"Lock", "sndlock"}, {"Click", "sndclick"}},
-        .frames = {{2, {binding}}, {3, {tap("s99_back1", "f99_back1")}}},
+        .frames = {{2, {binding}}},
     };
     return module;
 }
@@ -125,7 +121,7 @@ TEST(Navigation, EachActionPlaysItsSoundThenMovesWhereItsFlagsSay) {
     }
 }
 
-TEST(Navigation, CloseButtonsGoBackAndBackHandlersCloseTheOverlayFirst) {
+TEST(Navigation, ThePanelsCloseButtonGoesBackOneFrame) {
     auto modules = test::genericModules();
     modules.push_back(&roomModule(tap("s99_nav", "closeBtn_fnc1")));
     test::Recorder recorder;
@@ -134,16 +130,6 @@ TEST(Navigation, CloseButtonsGoBackAndBackHandlersCloseTheOverlayFirst) {
     stage.goToFrame(2);
     stage.tapAt(50, 50);
     EXPECT_EQ(stage.frame(), 1);
-
-    stage.goToFrame(3);
-    const ObjectId overlay = stage.find("examine_mc");
-    stage.object(overlay).visible = true;
-    stage.clipGoTo(overlay, 3);
-    stage.setVar("a_pos_99", true);
-    stage.tapAt(50, 50);
-    EXPECT_EQ(stage.frame(), 5);
-    EXPECT_FALSE(stage.object(overlay).visible);
-    EXPECT_EQ(stage.object(overlay).ownFrame, 1);
 }
 
 }  // namespace

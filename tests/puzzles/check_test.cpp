@@ -165,12 +165,12 @@ TEST_F(Checks, TheComparisonStopsAtTheFirstWrongPiece) {
     open(kDial);
     const Call call(stage_, stage_.find("s01_enter1"), kNoObject, {});
     std::vector<int> asked;
-    const bool solved = puzzles::runCheck(call, {puzzles::Solution("abcd"),
-                                                 [&](int k, std::string_view entry) {
-                                                     asked.push_back(k);
-                                                     return entry != "b";
-                                                 },
-                                                 {.kind = "code", .sound = "Openbox"}});
+    const bool solved = runCheck(call, {Solution("abcd"),
+                                        [&](int k, std::string_view entry) {
+                                            asked.push_back(k);
+                                            return entry != "b";
+                                        },
+                                        {.kind = "code", .sound = "Openbox"}});
     EXPECT_FALSE(solved);
     EXPECT_EQ(asked, (std::vector<int>{1, 2}));
     EXPECT_EQ(events(), std::vector<std::string>{"sound Closed"});
@@ -178,18 +178,18 @@ TEST_F(Checks, TheComparisonStopsAtTheFirstWrongPiece) {
 }
 
 TEST(SolutionEntries, TextGivesOneEntryPerCharacterAndListsOnePerItem) {
-    const puzzles::Solution text("216");
+    const Solution text("216");
     ASSERT_EQ(text.size(), 3);
     EXPECT_EQ(text.entry(3), "6");
     const std::vector<std::string> items = {"VIII", "-135"};
-    const puzzles::Solution list(items);
+    const Solution list(items);
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.entry(1), "VIII");
-    EXPECT_EQ(puzzles::digitOf("7"), 7);
-    EXPECT_EQ(puzzles::digitOf("x"), -1);
-    EXPECT_EQ(puzzles::digitOf("12"), -1);
-    EXPECT_EQ(puzzles::numberOf("-135"), -135);
-    EXPECT_EQ(puzzles::numberOf("90deg"), std::nullopt);
+    EXPECT_EQ(digitOf("7"), 7);
+    EXPECT_EQ(digitOf("x"), -1);
+    EXPECT_EQ(digitOf("12"), -1);
+    EXPECT_EQ(numberOf("-135"), -135);
+    EXPECT_EQ(numberOf("90deg"), std::nullopt);
 }
 
 // The headless driver sees the same games through its event lines.

@@ -15,18 +15,18 @@ TEST(ColourTable, HoldsTheTwelveNamedTints) {
         {"colPink", 16737945}, {"colGreen", 26112},  {"colOrange", 16747520},
         {"colOlive", 3945487}, {"colRed", 16711680}, {"colBlack", 0},
     };
-    EXPECT_EQ(puzzles::namedColours().size(), std::size(expected));
+    EXPECT_EQ(namedColours().size(), std::size(expected));
     for (const auto& [name, rgb] : expected) {
-        EXPECT_EQ(puzzles::colourNamed(name), rgb) << name;
+        EXPECT_EQ(colourNamed(name), rgb) << name;
     }
-    EXPECT_EQ(puzzles::colourNamed("colWhite"), std::nullopt);
+    EXPECT_EQ(colourNamed("colWhite"), std::nullopt);
 }
 
 class ColourTiles : public test::PuzzlePanels {
 protected:
     ColourTiles() { open(kColours); }
     std::uint32_t tint(const char* tile) { return object(tile).tinted ? object(tile).tint : 0; }
-    static std::uint32_t colour(const char* name) { return *puzzles::colourNamed(name); }
+    static std::uint32_t colour(const char* name) { return *colourNamed(name); }
 };
 
 TEST_F(ColourTiles, AnUntintedTileStartsAfterBlackAndTheLastColourWrapsToTheFirst) {

@@ -91,38 +91,66 @@ object panel clip on=1-4 at=0,0,50,50 frames=3
     EXPECT_EQ(placed("knob").timeline, placed("dial").ownTimeline);
 }
 
-TEST(ContentBuilder, ChecksScriptsAgainstActionsAndVariables) {
-    static const ContentModule module{
+// Each step is reported with the file and line of its row, where it runs, the object it
+// names and what is wrong with it.
+TEST(ContentBuilder, ReportsEachBrokenStepWithItsRowAndItsObject) {
+    const Step tooFew = tap("a", "GoToNo_fnc", {3});
+    const unsigned tooFewLine = __LINE__ - 1;
+    const Step wrongKind = tap("a", "GoToNo_fnc", {"three", ""});
+    const unsigned wrongKindLine = __LINE__ - 1;
+    const Step undeclared =
+        tap("a", "GoToCo1_fnc", {when("known_pos_99 && ghost_pos_99"), 3, 4, ""});
+    const unsigned undeclaredLine = __LINE__ - 1;
+    const Step unreadable = tap("a", "GoToCo1_fnc", {when("known_pos_99 &&"), 3, 4, ""});
+    const unsigned unreadableLine = __LINE__ - 1;
+    const Step unknown = tap("a", "noSuchAction");
+    const unsigned unknownLine = __LINE__ - 1;
+    const Step unguarded = guarded("phantom", tap("a", "closeBtn_fnc1"));
+    const unsigned unguardedLine = __LINE__ - 1;
+    static ContentModule module;
+    module = ContentModule{
         .name = "room 99",
         .variables = {{"known_pos_99", VarType::Bool, VarGroup::RoomFlag}},
-        .actions = {{"f99_twice", noop, ""}},
-        .frames =
-            {
-                {2,
-                 {
-                     tap("a", "GoToNo_fnc", {3}),
-                     tap("a", "GoToNo_fnc", {"three", ""}),
-                     tap("a", "GoToCo1_fnc", {when("known_pos_99 && ghost_pos_99"), 3, 4, ""}),
-                     tap("a", "noSuchAction"),
-                     guarded("phantom", tap("a", "closeBtn_fnc1")),
-                 }},
-                {2, {}},
-                {40, {}},
-            },
+        .actions = {{"f99_twice", noop, "", {}}, {"f99_odd", noop, "frame, colour", {}}},
+        .frames = {{2, {tooFew, wrongKind, undeclared, unreadable, unknown, unguarded}}},
     };
-    static const ContentModule clash{.name = "other", .actions = {{"f99_twice", noop, ""}}};
+    auto modules = test::genericModules();
+    modules.push_back(&module);
+    const auto errors = test::buildErrors("stage frames=10\n", modules);
+    const std::string file = "tests/runtime/content_builder_test.cpp:";
+    auto at = [&](unsigned line) { return file + std::to_string(line) + ": frame 2: "; };
+    const std::string expected[] = {
+        at(tooFewLine) + "a -> GoToNo_fnc(3): GoToNo_fnc takes 2 arguments (frame, sound), not 1",
+        at(wrongKindLine) +
+            "a -> GoToNo_fnc(\"three\", \"\"): argument 1 (frame) is \"three\", not a frame",
+        at(undeclaredLine) + "a -> GoToCo1_fnc(known_pos_99 && ghost_pos_99, 3, 4, \"\"): " +
+            "argument 1 (flag) reads ghost_pos_99, which no module declares",
+        at(unreadableLine) + "a -> GoToCo1_fnc(known_pos_99 &&, 3, 4, \"\"): argument 1 (flag) " +
+            "\"known_pos_99 &&\" cannot be read",
+        at(unknownLine) + "a -> noSuchAction: no action noSuchAction is defined",
+        at(unguardedLine) + "a -> closeBtn_fnc1: the step is taken on phantom, which no " +
+            "module declares",
+        "module room 99: action f99_odd: parameter \"colour\" names no kind of argument",
+    };
+    for (const std::string& error : expected) {
+        EXPECT_TRUE(mentions(errors, error)) << error;
+    }
+    EXPECT_FALSE(mentions(errors, "reads known_pos_99"));
+}
+
+TEST(ContentBuilder, ReportsFramesAndActionsGivenTwiceOrNowhere) {
+    static const ContentModule module{
+        .name = "room 99",
+        .actions = {{"f99_twice", noop, "", {}}},
+        .frames = {{2, {}}, {2, {}}, {40, {}}},
+    };
+    static const ContentModule clash{.name = "other", .actions = {{"f99_twice", noop, "", {}}}};
     auto modules = test::genericModules();
     modules.push_back(&module);
     modules.push_back(&clash);
     const auto errors = test::buildErrors("stage frames=10\n", modules);
-    EXPECT_TRUE(mentions(errors, "stage frame 2: GoToNo_fnc takes 2 arguments, not 1"));
-    EXPECT_TRUE(mentions(errors, "argument 1 of GoToNo_fnc (\"three\") is of the wrong kind"));
-    EXPECT_TRUE(mentions(errors, "GoToCo1_fnc reads ghost_pos_99, which no module declares"));
-    EXPECT_FALSE(mentions(errors, "reads known_pos_99"));
-    EXPECT_TRUE(mentions(errors, "action noSuchAction is not defined"));
-    EXPECT_TRUE(mentions(errors, "a step is taken on phantom"));
-    EXPECT_TRUE(mentions(errors, "a script for this frame is already given"));
-    EXPECT_TRUE(mentions(errors, "stage frame 40: there is no such frame"));
+    EXPECT_TRUE(mentions(errors, "frame 2: a script for this frame is already given"));
+    EXPECT_TRUE(mentions(errors, "frame 40: there is no such frame"));
     EXPECT_TRUE(mentions(errors, "action f99_twice is already defined by room 99"));
 }
 

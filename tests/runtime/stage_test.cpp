@@ -39,7 +39,7 @@ const ContentModule& fixtureModule() {
                 {"entries3", VarType::Int},
                 {"wheelEntries", VarType::Int},
             },
-        .actions = {{"bump", bump, "t"}},
+        .actions = {{"bump", bump, "variable: text"}},
         .sounds = {{"Click", "sndclick"}},
         .frames =
             {

@@ -71,6 +71,27 @@ TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
     }
 }
 
+TEST(SettingsTest, PairsGoOverTheGivenDefaultsAndAreCheckedAsLinesAre) {
+    Settings defaults = defaultSettings();
+    defaults.values["video_page"] = "https://game.example/walkthroughs/";
+    const SettingsLoad good = settingsFromPairs(
+        defaults, {{"video02", "b2"}, {"store_page", "https://store.example/k"}}, "address",
+        kAddresses);
+    EXPECT_TRUE(good.errors.empty());
+    EXPECT_EQ(good.settings.values.at("video02"), "b2");
+    EXPECT_EQ(good.settings.values.at("store_page"), "https://store.example/k");
+    EXPECT_EQ(good.settings.values.at("video_page"), "https://game.example/walkthroughs/");
+
+    const SettingsLoad bad = settingsFromPairs(
+        defaults, {{"video02", "b2"}, {"promotion_feed", "javascript:alert(1)"}, {"sound", "1"}},
+        "address", kAddresses);
+    EXPECT_EQ(bad.errors,
+              (std::vector<std::string>{
+                  "address: promotion_feed: 'javascript:alert(1)' is not an http or https address",
+                  "address: unknown setting 'sound'"}));
+    EXPECT_EQ(bad.settings.values, defaults.values);
+}
+
 TEST(SettingsTest, AMissingFileMeansTheDefaults) {
     const auto dir = std::filesystem::temp_directory_path() / "keyhole-settings-test";
     std::filesystem::remove_all(dir);

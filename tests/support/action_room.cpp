@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "actions/close_up.h"
+#include "actions/composed_names.h"
 #include "actions/icons.h"
 #include "actions/name_grammar.h"
-#include "actions/navigation.h"
 #include "actions/resets.h"
 #include "platform/headless/driver_script.h"
 #include "rooms/room_table.h"
@@ -79,8 +79,10 @@ object s05_deskdrawer button on=19 at=50,100,150,100 layer=10
 object s05_getnote button on=20 at=50,100,150,100 layer=10
 )";
 
-// The room's own stand-in for a solved puzzle's check: the code panel opens the safe
-// and spends the clue it was solved with, as the real checks do.
+// The code panel, a device of the room: its enter key solves it at once, opening the safe
+// and spending the clue it was solved with, as the real checks do.
+namespace codePanel {
+
 void checkCode(const Call& call) {
     Stage& stage = call.stage();
     stage.setVar("icode_05", true);
@@ -91,6 +93,24 @@ void checkCode(const Call& call) {
     stage.spendIcon(stage.find(clue));
     stage.goToFrame(11);
 }
+
+void composesCheck(ComposedNames& names) {
+    names.variable("icode_05");
+    names.sound("Opensafe");
+    names.icon(names.use().text(0));
+}
+
+RoomDevice device() {
+    return {
+        .name = "code panel",
+        .actions = {{"f05_checkcode", checkCode, "clue: text", {composesCheck}}},
+        .solution =
+            PuzzleEntry{
+                .check = "s05_enter", .solvedFlag = "icode_05", .solution = "the enter key alone"},
+    };
+}
+
+}  // namespace codePanel
 
 Step hideWhen(const std::string& flag, std::string object) {
     return guarded(flag, runOn(std::move(object), "setVisible", {when("false")}));
@@ -109,12 +129,6 @@ Script hall() {
         steps.push_back(tap(hotspot, "GoToNo_fnc", {frame, ""}));
     }
     return steps;
-}
-
-// Every view but the hall goes back to it.
-FrameScript view(int frame, Script steps) {
-    steps.insert(steps.begin(), tap("s05_back1", "f05_back1"));
-    return {frame, std::move(steps)};
 }
 
 const RoomTable& table() {
@@ -144,43 +158,47 @@ const RoomTable& table() {
             },
         .solvedFlags = {"icode_05"},
         .otherFlags = {"bat1_pos_05", "bat2_pos_05", "gem1_pos_05", "gem2_pos_05", "gem3_pos_05"},
+        .backs = {{"back1", 2, "3-20"}},
+        .devices = {codePanel::device()},
         .handlers =
             {
-                backHandler("f05_back1", 2),
                 {"f05_uselens", {run("combineItems", {"lens", "scope", "scope2", "Tick"})}},
                 {"f05_turn", {run("stepOverlay", {"Click"})}},
                 {"f05_getcoin", {run("extractItem", {"box", "coin"})}},
                 {"f05_usepen", {run("combineItemsAndClose", {"pen", "hint", "hint2", "Scratch"})}},
             },
-        .devices = {{"f05_checkcode", checkCode, "t"}},
         .frames =
             {
                 {2, hall()},
-                view(3, {tap("s05_1drwr", "openDC_fnc1", {when("ring_pos_05"), 4, 5})}),
-                view(4, {tap("s05_getring", "getItem_fnc"), tap("s05_xdrwr", "CloseDC_fnc", {3})}),
-                view(5, {tap("s05_xdrwr", "CloseDC_fnc", {3})}),
-                view(6, {tap("s05_2closet", "openDC_fnc2", {when("box_pos_05"), 7, 8})}),
-                view(7, {tap("s05_getbox", "getItem_fnc"), tap("s05_xcloset", "CloseDC_fnc", {6})}),
-                view(8, {tap("s05_xcloset", "CloseDC_fnc", {6})}),
-                view(9, {tap("s05_3safe", "openDC_fnc3",
-                             {when("icode_05"), when("key2_pos_05"), 10, 11, 12})}),
-                view(10, {tap("s05_enter", "f05_checkcode", {"hint2"}),
-                          tap("close1_btn", "closeBtn_fnc1")}),
-                view(11, {tap("s05_getkey2", "getItem_fnc"), tap("s05_xsafe", "CloseDC_fnc", {9})}),
-                view(12, {tap("s05_xsafe", "CloseDC_fnc", {9})}),
-                view(13, {tap("s05_opendoor", "openDoor_fnc1")}),
-                view(14, {}),
-                view(15, {hideWhen("oil_test_05", "s05_mskoiltest"),
-                          tap("s05_usering", "useItem_fnc", {"Tick"}),
-                          tap("s05_usefuse", "useItem_fnc2", {"Coin"}),
-                          tap("s05_useoil", "useItem_fnc3", {"Spill"})}),
-                view(16, {hideWhen("oil_test_05", "s05_mskoiltest")}),
-                view(17, {tap("s05_getbat1", "getItem_fnc2"), tap("s05_getbat2", "getItem_fnc2"),
-                          tap("s05_getgem1", "getItem_fnc3"), tap("s05_getgem2", "getItem_fnc3"),
-                          tap("s05_getgem3", "getItem_fnc3")}),
-                view(18, {}),
-                view(19, {tap("s05_deskdrawer", "GoToNo_fnc", {20, ""})}),
-                view(20, {tap("s05_getnote", "getItem_fnc5")}),
+                {3, {tap("s05_1drwr", "openDC_fnc1", {when("ring_pos_05"), 4, 5})}},
+                {4, {tap("s05_getring", "getItem_fnc"), tap("s05_xdrwr", "CloseDC_fnc", {3})}},
+                {5, {tap("s05_xdrwr", "CloseDC_fnc", {3})}},
+                {6, {tap("s05_2closet", "openDC_fnc2", {when("box_pos_05"), 7, 8})}},
+                {7, {tap("s05_getbox", "getItem_fnc"), tap("s05_xcloset", "CloseDC_fnc", {6})}},
+                {8, {tap("s05_xcloset", "CloseDC_fnc", {6})}},
+                {9,
+                 {tap("s05_3safe", "openDC_fnc3",
+                      {when("icode_05"), when("key2_pos_05"), 10, 11, 12})}},
+                {10,
+                 {tap("s05_enter", "f05_checkcode", {"hint2"}),
+                  tap("close1_btn", "closeBtn_fnc1")}},
+                {11, {tap("s05_getkey2", "getItem_fnc"), tap("s05_xsafe", "CloseDC_fnc", {9})}},
+                {12, {tap("s05_xsafe", "CloseDC_fnc", {9})}},
+                {13, {tap("s05_opendoor", "openDoor_fnc1")}},
+                {14, {}},
+                {15,
+                 {hideWhen("oil_test_05", "s05_mskoiltest"),
+                  tap("s05_usering", "useItem_fnc", {"Tick"}),
+                  tap("s05_usefuse", "useItem_fnc2", {"Coin"}),
+                  tap("s05_useoil", "useItem_fnc3", {"Spill"})}},
+                {16, {hideWhen("oil_test_05", "s05_mskoiltest")}},
+                {17,
+                 {tap("s05_getbat1", "getItem_fnc2"), tap("s05_getbat2", "getItem_fnc2"),
+                  tap("s05_getgem1", "getItem_fnc3"), tap("s05_getgem2", "getItem_fnc3"),
+                  tap("s05_getgem3", "getItem_fnc3")}},
+                {18, {}},
+                {19, {tap("s05_deskdrawer", "GoToNo_fnc", {20, ""})}},
+                {20, {tap("s05_getnote", "getItem_fnc5")}},
             },
         .clipFrames =
             {

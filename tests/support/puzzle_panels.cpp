@@ -215,7 +215,7 @@ const ContentModule& sounds() {
 std::shared_ptr<const Content> puzzlePanels() {
     static const std::shared_ptr<const Content> content = [] {
         auto modules = genericModules();
-        for (const ContentModule* module : puzzles::puzzleModules()) {
+        for (const ContentModule* module : puzzleModules()) {
             modules.push_back(module);
         }
         modules.push_back(&room());

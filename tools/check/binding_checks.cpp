@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
+#include "actions/composed_names.h"
 #include "puzzles/colours.h"
 #include "runtime/value.h"
-#include "tools/check/composed_names.h"
 #include "tools/check/reference.h"
 #include "tools/check/static_checks.h"
 
@@ -30,19 +30,6 @@ std::string partOfOverlayFrame(int ownFrame) {
         }
     }
     return "shell";
-}
-
-std::string describeStep(const Step& step, std::string_view self) {
-    std::string text = std::string(self.empty() ? "a script step" : self) + " -> " + step.action;
-    if (!step.args.empty()) {
-        text += "(";
-        for (std::size_t i = 0; i < step.args.size(); ++i) {
-            if (i) text += ", ";
-            text += describeArg(step.args[i]);
-        }
-        text += ")";
-    }
-    return text;
 }
 
 class Checker {
@@ -124,19 +111,19 @@ private:
         for (std::size_t i = 0; i < def.params.size() && i < step.args.size(); ++i) {
             const Arg& arg = step.args[i];
             const std::string at = place(where) + ": " + describeStep(step, self) + ": ";
-            switch (def.params[i]) {
-                case 'f':
+            switch (def.params[i].kind) {
+                case ParamKind::Frame:
                     if (!index_.scripted(static_cast<int>(arg.number))) {
                         problem(where.part,
                                 at + "frame " + formatNumber(arg.number) + " has no scene script");
                     }
                     break;
-                case 'l':
+                case ParamKind::Label:
                     if (!labelExists(step, arg.text, where)) {
                         problem(where.part, at + "no frame carries the label \"" + arg.text + "\"");
                     }
                     break;
-                case 's':
+                case ParamKind::Sound:
                     if (!arg.text.empty() && !content_.findSound(arg.text)) {
                         problem(where.part, at + "sound snd" + arg.text + " is not registered");
                     }
@@ -164,8 +151,9 @@ private:
             !where.onStage() && content_.timelines[where.timeline].name == "examine_mc";
         std::map<std::string, std::vector<int>> missing;  // what is missing, on which frames
         for (int frame : frames) {
+            const ComposesFn composes = content_.actions[step.actionIndex].facts.composes;
             for (const NameNeed& need :
-                 composedNames({self, step, frame, overlay ? where.frame : 0})) {
+                 composedNames(composes, {self, step, frame, overlay ? where.frame : 0})) {
                 if (exists(need, where, frame)) continue;
                 std::string what;
                 if (need.kind == NameNeed::Kind::Frame) {
@@ -223,7 +211,7 @@ private:
             case NameNeed::Kind::Frame:
                 return index_.scripted(need.frame);
             case NameNeed::Kind::Colour:
-                return puzzles::colourNamed(need.name).has_value();
+                return colourNamed(need.name).has_value();
             case NameNeed::Kind::OverlayFrame: {
                 const Timeline* overlay = index_.overlay();
                 return overlay && need.frame >= 1 && need.frame <= overlay->frameCount &&

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/level_order.h"
+#include "tools/check/coverage_checks.h"
 #include "tools/check/presentation_checks.h"
 #include "tools/check/static_checks.h"
 
@@ -69,7 +70,9 @@ CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckO
         const bool chosen = options.rooms.empty() ||
                             std::find(options.rooms.begin(), options.rooms.end(), room->number) !=
                                 options.rooms.end();
-        if (chosen) report.levels.push_back(solveLevel(content, *room, options.solver));
+        if (!chosen) continue;
+        report.levels.push_back(solveLevel(content, *room, options.solver));
+        checkFramesReached(ContentIndex(*content), *room, report.levels.back(), report.findings);
     }
     return report;
 }

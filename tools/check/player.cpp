@@ -1,32 +1,8 @@
 #include "tools/check/player.h"
 
-#include "actions/name_grammar.h"
 #include "tools/check/puzzle_entry.h"
 
 namespace keyhole::check {
-
-namespace {
-
-const Binding* checkBinding(const Stage& stage, ObjectId id) {
-    for (const Binding& binding : stage.object(id).bindings) {
-        if (binding.trigger != Trigger::Tap) continue;
-        if (isPuzzleCheckAction(stage.content().actions[binding.step->actionIndex].name)) {
-            return &binding;
-        }
-    }
-    return nullptr;
-}
-
-bool isPuzzlePiece(const Stage& stage, ObjectId id) {
-    for (const Binding& binding : stage.object(id).bindings) {
-        if (isPuzzlePieceAction(stage.content().actions[binding.step->actionIndex].name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 Player::Player(std::string room)
     : room_(std::move(room)), prefix_("s" + room_ + "_"), exit_(prefix_ + "endlevel") {}
@@ -86,13 +62,10 @@ std::vector<Move> Player::moves(const Stage& stage, ObjectId* exit,
             if (exit) *exit = id;
             continue;
         }
-        if (checkBinding(stage, id)) {
-            // A sequence lock is entered from its first button; its other buttons are
-            // tapped only as part of that entry.
-            const bool sequence = placed.name.compare(4, 3, "ord") == 0;
-            if (!sequence || names::digitAt(placed.name, 7) == 1) {
-                out.push_back({Move::Kind::Solve, id, point->first, point->second});
-            }
+        // A puzzle is entered from where a player starts it (its check, a sequence's first
+        // button); its pieces are tapped only as part of that entry.
+        if (puzzleStartingAt(stage, id)) {
+            out.push_back({Move::Kind::Solve, id, point->first, point->second});
             continue;
         }
         if (isPuzzlePiece(stage, id)) continue;
@@ -118,12 +91,12 @@ MoveOutcome Player::apply(Stage& stage, const Move& move) const {
             outcome.taps = 1;
             break;
         case Move::Kind::Solve: {
-            const Binding* binding = checkBinding(stage, move.object);
-            if (!binding) {
-                outcome.problem = "no check is bound";
+            const auto puzzle = puzzleStartingAt(stage, move.object);
+            if (!puzzle) {
+                outcome.problem = "no puzzle starts here";
                 break;
             }
-            const EntryResult entry = enterSolution(stage, move.object, *binding, tapObject);
+            const EntryResult entry = enterSolution(stage, *puzzle, tapObject);
             outcome.taps = entry.taps;
             outcome.problem = entry.problem;
             break;
@@ -153,8 +126,8 @@ std::string Player::describe(const Stage& stage, const Move& move) const {
         case Move::Kind::Press:
             return "press " + name;
         case Move::Kind::Solve: {
-            const Binding* binding = checkBinding(stage, move.object);
-            return "solve " + name + (binding ? " with " + describeSolution(*binding->step) : "");
+            const auto puzzle = puzzleStartingAt(stage, move.object);
+            return "solve " + name + (puzzle ? " with " + puzzle->solution : "");
         }
         case Move::Kind::Menu:
             return "tap menu_btn, then resume_btn";

@@ -54,6 +54,10 @@ public:
                 problem("the hint label of " + name + " (\"" + std::string(hint.text) +
                         "\") is drawn at " + pixels(hint.size) + " px: shorten it");
             }
+            for (const ObjectId under : layout::thingsUnder(stage_, hint.band, hint.object)) {
+                problem("the hint label of " + name + " lies over " +
+                        stage_.placement(under).name + ", another thing to tap");
+            }
             if (!hint.placed) {
                 problem("the hint label of " + name + " finds no free place: it overlaps " +
                         whatOverlaps(screen, hint));

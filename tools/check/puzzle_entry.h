@@ -8,27 +8,25 @@
 
 namespace keyhole::check {
 
-// True for the actions of puzzle pieces and of puzzle checks: a player solves a panel by
-// entering its solution, so these are tapped only as part of that entry.
-bool isPuzzlePieceAction(std::string_view action);
-bool isPuzzleCheckAction(std::string_view action);
+// The puzzle a player starts entering at this object: a check (or a sequence's first
+// button) whose action states how its solution is entered, or the object where a
+// device's stated solution starts.
+std::optional<PuzzleEntry> puzzleStartingAt(const Stage& stage, ObjectId id);
 
-// The solution a check's binding gives, as a player would read it.
-std::string describeSolution(const Step& check);
+// True for a puzzle's pieces: a player changes them only as part of entering a solution.
+bool isPuzzlePiece(const Stage& stage, ObjectId id);
 
 // Taps an object of the stage the way a player would; false when it cannot be tapped.
 using TapObject = std::function<bool(Stage&, ObjectId)>;
 
 struct EntryResult {
     int taps = 0;
-    std::string solution;  // as the binding gives it, for messages
-    std::string problem;   // "" when the solution was entered and solved the puzzle
+    std::string problem;  // "" when the solution was entered and solved the puzzle
 };
 
-// Enters the solution that the check's binding gives, piece by piece: each piece is
-// tapped until it shows its entry of the solution (at most once round its cycle), then
-// the check is tapped. A sequence lock is entered by tapping its buttons in order.
-EntryResult enterSolution(Stage& stage, ObjectId check, const Binding& binding,
-                          const TapObject& tap);
+// Enters the solution as a player would: each piece tapped until it shows its entry (at
+// most once round its cycle), then the check; or the pieces tapped in order. The checker
+// reads what each piece shows in its own way, apart from the widgets' code.
+EntryResult enterSolution(Stage& stage, const PuzzleEntry& entry, const TapObject& tap);
 
 }  // namespace keyhole::check

@@ -76,6 +76,10 @@ inline constexpr std::array<ShellFrame, 10> kShellFrames = {{
     {19, "tut"},
 }};
 
+// The rooms' frames that nothing leads to: they keep their scripts, but no play shows them.
+inline constexpr std::array<int, 10> kUnreachedFrames = {280, 294, 295, 300, 301,
+                                                         302, 393, 400, 424, 576};
+
 int referenceBooleans();  // the sum over the rooms
 
 const RoomReference* roomByNumber(std::string_view number);

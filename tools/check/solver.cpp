@@ -84,6 +84,7 @@ private:
         states_.push_back({key});
         index_.emplace(key, 0);
         layer.push_back({0, codec_.encode(start)});
+        result_.framesReached.insert(start.frame());
         offsets_.push_back(0);
         while (!layer.empty()) {
             std::vector<Expansion> expansions(layer.size());
@@ -228,6 +229,7 @@ private:
                 to = static_cast<std::uint32_t>(states_.size());
                 states_.push_back({successor.key, id, successor.move.object, successor.move.kind});
                 index_.emplace(successor.key, to);
+                result_.framesReached.insert(successor.snapshot->frame);
                 next.push_back({to, std::move(*successor.snapshot)});
             }
             if (targets.insert(to).second) edges_.push_back({to, successor.taps});

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct LevelSolution {
     std::string softLockExample;
     std::vector<std::string> problems;  // faults met while playing
     std::vector<std::string> notes;     // hotspots that no tap reaches while no close-up is open
+    std::set<int> framesReached;        // the stage frames of the states explored
 };
 
 // Explores every state a player can reach from the room's entry frame, tapping only

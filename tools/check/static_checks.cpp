@@ -7,6 +7,7 @@
 #include "shell/level_order.h"
 #include "tools/check/binding_checks.h"
 #include "tools/check/content_index.h"
+#include "tools/check/coverage_checks.h"
 
 namespace keyhole::check {
 
@@ -51,6 +52,8 @@ public:
         checkOverlayFrames();
         checkTotals();
         checkBindings(index_, findings_);
+        checkStatedFacts(index_, rooms_, findings_);
+        checkPlacementsBound(index_, rooms_, findings_);
     }
 
 private:

@@ -8,27 +8,30 @@
 namespace keyhole::check {
 namespace {
 
-// The check bound on the panel: the enter button, or a sequence's first button.
-std::pair<ObjectId, const Binding*> checkOn(const Stage& stage) {
+// The object where the panel's puzzle starts: its enter button, or a sequence's or a
+// jigsaw's first piece.
+ObjectId startOn(const Stage& stage) {
     for (ObjectId id : stage.drawList()) {
-        for (const Binding& binding : stage.object(id).bindings) {
-            const std::string& action = stage.content().actions[binding.step->actionIndex].name;
-            if (action == "ordBtn_fnc1" ? stage.placement(id).name == "s01_ord1"
-                                        : isPuzzleCheckAction(action)) {
-                return {id, &binding};
-            }
-        }
+        if (puzzleStartingAt(stage, id)) return id;
     }
-    return {kNoObject, nullptr};
+    return kNoObject;
 }
 
-// Every widget's solution is entered from the check's own arguments by the widget's
-// rules, and solves the real widget.
-TEST(PuzzleEntry, EntersEachWidgetsSolutionFromItsBinding) {
+Stage panelStage(int frame) {
+    Stage stage(test::puzzlePanels(), Services{}, 7);
+    stage.launch();
+    stage.goToFrame(frame - 1);
+    stage.goToFrame(frame);
+    return stage;
+}
+
+// Every widget's solution is entered as its check's facts state it, from the binding's
+// own arguments, and solves the real widget.
+TEST(PuzzleEntry, EntersEachWidgetsSolutionAsItsFactsState) {
     namespace panel = test::panel;
     const std::pair<int, int> panels[] = {
         // panel frame, taps: the pieces' taps from their start, then the check (0 where
-        // the start is art data)
+        // the start is art data or random)
         {panel::kDial, 0},
         {panel::kLetters, 1 + 6 + 0 + 14},
         {panel::kNumerals, 1 + 10 + 1 + 5},
@@ -41,17 +44,17 @@ TEST(PuzzleEntry, EntersEachWidgetsSolutionFromItsBinding) {
         {panel::kPointers, 1 + 3 + 2 + 0},
         {panel::kStepPointers, 0},
         {panel::kSliders, 0},
+        {panel::kJigsaw, 4},  // upright from the start: one tile turned once round
+        {panel::kScrambled, 0},
         {panel::kSequence, 3},
         {panel::kBeepSequence, 4},
     };
     for (const auto& [frame, taps] : panels) {
-        Stage stage(test::puzzlePanels(), Services{}, 7);
-        stage.launch();
-        stage.goToFrame(frame - 1);
-        stage.goToFrame(frame);
-        const auto [check, binding] = checkOn(stage);
-        ASSERT_NE(binding, nullptr) << "panel " << frame;
-        const EntryResult entry = enterSolution(stage, check, *binding, Player::tapObject);
+        Stage stage = panelStage(frame);
+        const ObjectId start = startOn(stage);
+        ASSERT_NE(start, kNoObject) << "panel " << frame;
+        const EntryResult entry =
+            enterSolution(stage, *puzzleStartingAt(stage, start), Player::tapObject);
         EXPECT_EQ(entry.problem, "") << "panel " << frame;
         if (taps != 0) {
             EXPECT_EQ(entry.taps, taps) << "panel " << frame;
@@ -61,19 +64,27 @@ TEST(PuzzleEntry, EntersEachWidgetsSolutionFromItsBinding) {
 }
 
 TEST(PuzzleEntry, SaysWhichPieceCannotShowItsEntry) {
-    Stage stage(test::puzzlePanels(), Services{}, 7);
-    stage.launch();
-    stage.goToFrame(test::panel::kLetters - 1);
-    stage.goToFrame(test::panel::kLetters);
-    const auto [check, binding] = checkOn(stage);
-    ASSERT_NE(binding, nullptr);
+    Stage stage = panelStage(test::panel::kLetters);
+    const ObjectId check = startOn(stage);
+    ASSERT_NE(check, kNoObject);
+    const Binding& binding = stage.object(check).bindings.front();
     // "G" is not on the letter wheels.
-    Step wrong = *binding->step;
+    Step wrong = *binding.step;
     wrong.args[0] = Arg("HGZ");
-    const Binding changed{Trigger::Tap, &wrong, binding->scope};
-    const EntryResult entry = enterSolution(stage, check, changed, Player::tapObject);
-    EXPECT_EQ(entry.problem,
+    const ActionDef& def = stage.content().actions[wrong.actionIndex];
+    const PuzzleEntry entry = def.facts.entry({stage.placement(check).name, wrong, 0, 0});
+    EXPECT_EQ(enterSolution(stage, entry, Player::tapObject).problem,
               "the piece s01_char2 never shows \"G\", entry 2 of the solution \"HGZ\"");
+}
+
+// A piece never tapped as a move of its own: the solver enters puzzles whole.
+TEST(PuzzleEntry, KnowsAPuzzlesPiecesFromWhereItStarts) {
+    Stage stage = panelStage(test::panel::kSequence);
+    const auto piece = [&](const char* name) { return isPuzzlePiece(stage, stage.find(name)); };
+    EXPECT_TRUE(piece("s01_ord1"));
+    EXPECT_TRUE(piece("s01_ord5"));
+    EXPECT_TRUE(puzzleStartingAt(stage, stage.find("s01_ord1")));
+    EXPECT_FALSE(puzzleStartingAt(stage, stage.find("s01_ord2")));
 }
 
 }  // namespace

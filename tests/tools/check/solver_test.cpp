@@ -6,6 +6,7 @@
 
 #include "actions/close_up.h"
 #include "support/fixture.h"
+#include "tools/check/coverage_checks.h"
 
 namespace keyhole::check {
 namespace {
@@ -83,6 +84,23 @@ TEST(Solver, ReportsStatesFromWhichTheExitCannotBeReached) {
     EXPECT_GT(level.softLocks, 0u);
     EXPECT_NE(level.softLockExample.find("tap s01_smash"), std::string::npos)
         << level.softLockExample;
+}
+
+// A view that no play shows is reported with its row: here the door never opens.
+TEST(Solver, ItsPlaysShowWhichFramesNoPlayReaches) {
+    auto modules = test::genericModules();
+    const ContentModule room = roomModule({}, "key_pos_01 && broken_01");
+    modules.push_back(&room);
+    const auto content = test::buildFixture(kAssets, modules);
+    const LevelSolution level = solveLevel(content, kRoom);
+    EXPECT_EQ(level.framesReached, (std::set<int>{20, 21, 22}));
+    Findings findings;
+    checkFramesReached(ContentIndex(*content), kRoom, level, findings);
+    ASSERT_EQ(findings.items().size(), 1u);
+    EXPECT_NE(findings.items()[0].text.find("frame 23 is shown by no play"), std::string::npos)
+        << findings.items()[0].text;
+    EXPECT_EQ(findings.items()[0].text.rfind("tests/tools/check/solver_test.cpp:", 0), 0u)
+        << findings.items()[0].text;
 }
 
 struct FaultCase {

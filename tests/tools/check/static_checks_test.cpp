@@ -100,10 +100,41 @@ TEST(StaticChecks, ReportTheFrameObjectAndNameOfEachFault) {
          "room 11 has 1 taken flags (_pos_); its table gives 3"},
         {"the room's close-up frames", {}, "11: close-up frame 62 has no script"},
         {"the overlay's size", {}, "the close-up overlay has", false},
+        {"a hotspot placed to be tapped and bound to nothing",
+         {},
+         "frame 341: s11_paper1 (fixture.assets:7) can be tapped there, but nothing is bound"},
+        {"a hotspot bound on its frame",
+         {{341,
+           {tap("s11_back1", "GoToNo_fnc", {340, ""}),
+            tap("s11_paper1", "GoToNo_fnc", {341, ""})}}},
+         "s11_paper1 (fixture.assets:7) can be tapped there",
+         false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mentions(problemsOf(c.frames), c.finding), c.reported) << c.name;
     }
+}
+
+void nothing(const Call&) {}
+
+// An action without facts, and a solved flag that no stated puzzle sets, are found.
+TEST(StaticChecks, ReportWhatTheContentLeavesUnstated) {
+    ContentModule room{
+        .name = "room 11",
+        .variables = {{"icode_11", VarType::Bool, VarGroup::RoomFlag}},
+        .actions = {{"f11_hum", nothing, "", {}}},
+    };
+    auto modules = test::genericModules();
+    modules.push_back(&room);
+    Findings findings;
+    runStaticChecks(test::buildFixture(kAssets, modules), findings);
+    std::vector<std::string> lines;
+    for (const Finding& finding : findings.items())
+        lines.push_back(finding.part + ": " + finding.text);
+    EXPECT_TRUE(mentions(lines, "11: action f11_hum of room 11 states no facts"));
+    EXPECT_TRUE(mentions(lines,
+                         "11: the solved flag icode_11 belongs to no puzzle whose solution "
+                         "is stated"));
 }
 
 TEST(StaticChecks, CountOnlyWhatTheShippedRoomsHave) {

@@ -1,11 +1,28 @@
-#include "tools/check/composed_names.h"
+#include "actions/composed_names.h"
 
 #include <gtest/gtest.h>
 
-namespace keyhole::check {
+#include "shell/game_content.h"
+
+namespace keyhole {
 namespace {
 
 using Kind = NameNeed::Kind;
+
+// The facts the game's table row of the action states.
+ComposesFn composesOf(std::string_view action) {
+    for (const ContentModule* module : gameModules()) {
+        for (const ActionSpec& spec : module->actions) {
+            if (spec.name == action) return spec.facts.composes;
+        }
+    }
+    ADD_FAILURE() << "no module defines " << action;
+    return nullptr;
+}
+
+std::vector<NameNeed> composed(const ActionUse& use) {
+    return composedNames(composesOf(use.step.action), use);
+}
 
 std::vector<std::string> listed(const std::vector<NameNeed>& needs) {
     std::vector<std::string> out;
@@ -73,22 +90,31 @@ TEST(ComposedNames, AreCutFromTheTappedNameAsTheActionCutsThem) {
         {"s01_statues", run("GoToNo_fnc", {21, ""}), {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(listed(composedNames({c.self, c.step, 30})), c.expected) << c.self;
+        EXPECT_EQ(listed(composed({c.self, c.step, 30})), c.expected) << c.self;
     }
 }
 
 TEST(ComposedNames, ACloseUpMethodThatMovesOnNeedsTheOverlaysNextFrame) {
     const Step step = run("stepOverlay", {"Click"});
-    EXPECT_EQ(listed(composedNames({"s02_usecube", step, 0, 12})),
+    EXPECT_EQ(listed(composed({"s02_usecube", step, 0, 12})),
               (std::vector<std::string>{"sound Click", "close-up frame 13"}));
 }
 
 TEST(ComposedNames, InsideAClipNoStageFrameIsComposed) {
     const Step step = run("useItem_fnc", {"Tick"});
-    for (const NameNeed& need : composedNames({"s01_usering", step, 0})) {
+    for (const NameNeed& need : composed({"s01_usering", step, 0})) {
         EXPECT_NE(need.kind, Kind::Frame);
     }
 }
 
+// The checker reports an action without facts; every action the game ships states them.
+TEST(ComposedNames, EveryNativeActionOfTheGameStatesWhatItComposes) {
+    for (const ContentModule* module : gameModules()) {
+        for (const ActionSpec& spec : module->actions) {
+            EXPECT_NE(spec.facts.composes, nullptr) << spec.name << " of " << module->name;
+        }
+    }
+}
+
 }  // namespace
-}  // namespace keyhole::check
+}  // namespace keyhole
