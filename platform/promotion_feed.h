@@ -19,7 +19,6 @@ std::optional<PromotionFeed> parsePromotionFeed(std::string_view document);
 // reads as what was asked for; a picture also when its header declares more pixels
 // across or down than the limits allow.
 NetworkReply feedReply(int request, bool arrived, std::string_view body);
-NetworkReply pictureReply(int request, bool arrived, std::string body,
-                          const NetworkLimits& limits);
+NetworkReply pictureReply(int request, bool arrived, std::string body, const NetworkLimits& limits);
 
 }  // namespace keyhole

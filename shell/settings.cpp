@@ -186,7 +186,8 @@ SettingsLoad settingsFromPairs(const Settings& defaults,
 }
 
 SettingsLoad loadSettings(const std::filesystem::path& file, const AddressParser& addresses) {
-    return readSettings(file, [&] { return &addresses; }, false);
+    return readSettings(
+        file, [&] { return &addresses; }, false);
 }
 
 std::vector<std::string> settingVariables() {

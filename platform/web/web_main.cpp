@@ -165,7 +165,7 @@ bool start(int argc, char** argv) {
     g.store = std::make_unique<PageStore>(*g.file);
     const Settings settings = pageSettings(g.options);
     g.audio = desktop::MixerAudio::open(*g.content, kAssets, std::cerr);
-    Services services{g.audio.get(), &g.browser,  g.store.get(),
+    Services services{g.audio.get(), &g.browser, g.store.get(),
                       &g.observer,   &g.network, &browserAddresses()};
     if (g.options.events) {
         g.toldAudio = std::make_unique<ToldAudio>(g.audio.get(), g.printer);

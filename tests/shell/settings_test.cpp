@@ -74,9 +74,9 @@ TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
 TEST(SettingsTest, PairsGoOverTheGivenDefaultsAndAreCheckedAsLinesAre) {
     Settings defaults = defaultSettings();
     defaults.values["video_page"] = "https://game.example/walkthroughs/";
-    const SettingsLoad good = settingsFromPairs(
-        defaults, {{"video02", "b2"}, {"store_page", "https://store.example/k"}}, "address",
-        kAddresses);
+    const SettingsLoad good =
+        settingsFromPairs(defaults, {{"video02", "b2"}, {"store_page", "https://store.example/k"}},
+                          "address", kAddresses);
     EXPECT_TRUE(good.errors.empty());
     EXPECT_EQ(good.settings.values.at("video02"), "b2");
     EXPECT_EQ(good.settings.values.at("store_page"), "https://store.example/k");
