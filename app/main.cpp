@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     if (screenshot && (options.script.empty() || options.screenshot.empty())) {
         return usageError("--script and --screenshot go together");
     }
+    options.openNetwork = keyhole::openNetwork;
+    options.addressParser = keyhole::addressParser;
     std::string problem;
     const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
     if (!window) {

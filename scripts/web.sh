@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in the browser:
 #   scripts/web.sh build                  sets up and builds the site into build/web/site/
-#   scripts/web.sh serve [PORT [ADDRESS]]  serves it, on 127.0.0.1:8080 unless told
+#   scripts/web.sh serve [PORT [ADDRESS]]  builds it and serves it, on 127.0.0.1:8080
+#                                         unless told
 #   scripts/web.sh test                   builds it and runs the browser tests
 #   scripts/web.sh screenshot OUT.png     builds it and takes a picture of it on a phone
 set -euo pipefail
@@ -43,7 +44,7 @@ case "${1:-build}" in
     build
     ;;
   serve)
-    [ -f "$web/site/index.html" ] || build
+    build
     exec python3 platform/web/serve.py "$web/site" "${2:-8080}" "${3:-127.0.0.1}"
     ;;
   test)

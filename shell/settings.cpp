@@ -136,7 +136,7 @@ SettingsLoad takeGiven(Settings defaults, const std::vector<GivenSetting>& given
 }
 
 // A file that was named must be there; the data folder's own may be absent.
-SettingsLoad readSettings(const std::filesystem::path& file, const AddressParserSource& addresses,
+SettingsLoad readSettings(const std::filesystem::path& file, const AddressParser& addresses,
                           bool named) {
     const BoundedRead read = readBoundedFile(file, kLargestSettingsFile);
     switch (read.status) {
@@ -148,9 +148,7 @@ SettingsLoad readSettings(const std::filesystem::path& file, const AddressParser
         case BoundedRead::Status::Read:
             break;
     }
-    const AddressParser* parser = addresses ? addresses() : nullptr;
-    if (!parser) return {defaultSettings(), {file.string() + ": its addresses cannot be checked"}};
-    return parseSettings(read.text, file.string(), *parser);
+    return parseSettings(read.text, file.string(), addresses);
 }
 
 }  // namespace
@@ -186,8 +184,7 @@ SettingsLoad settingsFromPairs(const Settings& defaults,
 }
 
 SettingsLoad loadSettings(const std::filesystem::path& file, const AddressParser& addresses) {
-    return readSettings(
-        file, [&] { return &addresses; }, false);
+    return readSettings(file, addresses, false);
 }
 
 std::vector<std::string> settingVariables() {
@@ -225,7 +222,7 @@ std::string folderAddress(const std::filesystem::path& folder) {
 }
 
 Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
-                          const AddressParserSource& addresses, std::ostream& err) {
+                          const AddressParser& addresses, std::ostream& err) {
     const std::filesystem::path chosen = file.empty() ? dataDir / "settings.conf" : file;
     SettingsLoad load = readSettings(chosen, addresses, !file.empty());
     for (const std::string& error : load.errors) err << error << '\n';

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -33,16 +32,11 @@ struct SettingsLoad {
 // gives the defaults; a broken one, or anything but a regular file of a few KiB, gives
 // its errors and the defaults.
 SettingsLoad loadSettings(const std::filesystem::path& file, const AddressParser& addresses);
-// Gives the platform's reader of addresses; asked for only when there is a settings file
-// to read, so that a run with none loads nothing for it. Null when there is none, and the
-// file is then refused.
-using AddressParserSource = std::function<const AddressParser*()>;
-
 // The settings a front end starts with: FILE when given (it must exist), else
 // settings.conf in the data folder; problems are written to `err` with the file and
 // line, and the defaults kept.
 Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
-                          const AddressParserSource& addresses, std::ostream& err);
+                          const AddressParser& addresses, std::ostream& err);
 SettingsLoad parseSettings(std::string_view text, const std::string& fileName,
                            const AddressParser& addresses);
 // Settings given as keys and values (a web page's address parameters) over `defaults`,

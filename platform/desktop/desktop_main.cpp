@@ -11,8 +11,6 @@
 #include <iostream>
 #include <random>
 
-#include "platform/curl_address.h"
-#include "platform/curl_network.h"
 #include "platform/data_folder_lock.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/game_start.h"
@@ -25,6 +23,8 @@
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
+#include "platform/lazy_address_parser.h"
+#include "platform/lazy_network.h"
 #include "shell/game_content.h"
 #include "shell/settings.h"
 
@@ -134,13 +134,13 @@ int runWindow(const DesktopOptions& options) {
     }
 
     auto store = openStore(options.dataDir);
-    const CurlAddressParser addresses;
-    const Settings settings = startingSettings(
-        options.settings, options.dataDir, [&] { return &addresses; }, std::cerr);
+    const LazyAddressParser addresses(options.addressParser, std::cerr);
+    const Settings settings =
+        startingSettings(options.settings, options.dataDir, addresses, std::cerr);
     auto audio = MixerAudio::open(*content, options.assets, std::cerr);
     SystemBrowser browser(addresses, std::cerr);
     WindowObserver observer;
-    CurlNetwork network;
+    LazyNetwork network(options.openNetwork, std::cerr);
     Stage stage(content, {audio.get(), &browser, store.get(), &observer, &network, &addresses},
                 options.seed.value_or(std::random_device{}()));
     applySettings(stage, settings);
@@ -180,9 +180,9 @@ int runScreenshot(const DesktopOptions& options) {
     if (!fonts) return 2;
 
     auto store = openStore(options.dataDir);
-    const CurlAddressParser addresses;
-    const Settings settings = startingSettings(
-        options.settings, options.dataDir, [&] { return &addresses; }, std::cerr);
+    const LazyAddressParser addresses(options.addressParser, std::cerr);
+    const Settings settings =
+        startingSettings(options.settings, options.dataDir, addresses, std::cerr);
     EventPrinter printer(std::cout);
     Stage stage(content, {&printer, &printer, store.get(), &printer, nullptr, &addresses},
                 options.seed.value_or(0));

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/queued_network.h"
 #include "runtime/stage.h"
 
 namespace keyhole::desktop {
@@ -20,6 +22,11 @@ struct DesktopOptions {
     std::filesystem::path screenshot;  // where the picture of the last view goes
     // Called after each frame shown in the window; returning false ends the game.
     std::function<bool(const Stage&)> afterFrame;
+    // Opens the network, or says why it cannot; called at the first request.
+    std::function<std::unique_ptr<QueuedNetwork>(std::string& problem)> openNetwork;
+    // The network's reader of addresses, or null saying why; called at the first
+    // address read.
+    std::function<const AddressParser*(std::string& problem)> addressParser;
 };
 
 // keyhole: the game in a window, with sound. Returns the exit status: 0 when the window

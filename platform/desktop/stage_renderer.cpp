@@ -13,7 +13,10 @@ namespace keyhole::desktop {
 
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 120;
+// A look this big is painted on a canvas of its own, freed once painted, rather than on
+// the one kept for every look: a full-screen canvas held for good would be most of the
+// memory the game holds between views.
+constexpr int kScratchKeepPixels = 512 * 512;
 
 std::string_view artOf(const std::map<std::string, std::string>& art, const char* key) {
     auto it = art.find(key);
@@ -80,20 +83,32 @@ bool StageRenderer::Copy::operator==(const Copy& other) const {
 }
 
 bool StageRenderer::draw(const Stage& stage) {
-    ++frame_;
+    const ViewShown now = viewShown(stage);
+    const bool newView = now != lastPrepared_;
+    if (newView) ++generation_;
     compose(stage);
     const bool changed = stale_ || painted_ || copies_ != drawn_;
     if (changed) render();
-    prepareAhead(stage);
-    if (frame_ % 64 == 0) {
-        std::erase_if(looks_, [&](const auto& entry) {
-            return entry.second.lastUsed + kKeepFrames < frame_;
-        });
+    if (newView) {
+        lastPrepared_ = now;
+        // Kept: the view shown, and then what is painted ahead of it.
+        std::erase_if(looks_,
+                      [&](const auto& entry) { return entry.second.lastUsed < generation_; });
         pictures_.trim(picturesKeptSince_);
         picturesKeptSince_ = pictures_.uses();
+        prepareAhead(stage);
     }
     text_.endFrame();
     return changed;
+}
+
+StageRenderer::ViewShown StageRenderer::viewShown(const Stage& stage) const {
+    ViewShown now{stage.frame(), {}, letterbox(stage.content()).scale};
+    for (ObjectId id : stage.drawList()) {
+        if (stage.placement(id).kind == ObjectKind::Clip && stage.shown(id))
+            now.clipFrames.push_back(stage.object(id).ownFrame);
+    }
+    return now;
 }
 
 void StageRenderer::compose(const Stage& stage) {
@@ -230,13 +245,6 @@ SDL_Point StageRenderer::pixelSize(const Rect& r) const {
 
 void StageRenderer::prepareAhead(const Stage& stage) {
     const Content& content = stage.content();
-    ViewShown now{stage.frame(), {}, box_.scale};
-    for (ObjectId id : stage.drawList()) {
-        if (stage.placement(id).kind == ObjectKind::Clip && stage.shown(id))
-            now.clipFrames.push_back(stage.object(id).ownFrame);
-    }
-    if (now == lastPrepared_) return;
-    lastPrepared_ = now;
     ahead_ = viewsOneTapAway(stage);
     for (const TimelineFrame& view : ahead_) {
         const Timeline& timeline = content.timelines[static_cast<std::size_t>(view.timeline)];
@@ -283,8 +291,10 @@ const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const 
         Look made;
         made.at = {left, top, right - left, bottom - top};
         if (made.at.w > 0 && made.at.h > 0) {
-            Canvas& canvas = scratch_;
-            canvas.reset(made.at.w, made.at.h);
+            const bool big = made.at.w * made.at.h > kScratchKeepPixels;
+            Canvas own(big ? made.at.w : 1, big ? made.at.h : 1);
+            Canvas& canvas = big ? own : scratch_;
+            if (!big) canvas.reset(made.at.w, made.at.h);
             Letterbox shifted = box_;
             shifted.offsetX -= left;
             shifted.offsetY -= top;
@@ -303,7 +313,7 @@ const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const 
         }
         it = looks_.emplace(key, std::move(made)).first;
     }
-    it->second.lastUsed = frame_;
+    it->second.lastUsed = generation_;
     return it->second.texture ? &it->second : nullptr;
 }
 

@@ -92,6 +92,7 @@ private:
         double scale = 0;
         bool operator==(const ViewShown&) const = default;
     };
+    ViewShown viewShown(const Stage& stage) const;
 
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
     void drawCaption(std::string_view caption, const layout::Caption& at);
@@ -114,12 +115,13 @@ private:
     ReceivedPictures received_;
     JoinedPicture joined_;
     Painter painter_;
-    Canvas scratch_{1, 1};  // every look is painted here
+    Canvas scratch_{1, 1};  // every look but the biggest is painted here
     Letterbox box_;
     std::vector<Ink> inks_;  // per object, for the children of clips
     std::unordered_map<std::string, Look> looks_;
     std::string key_;
-    std::uint64_t frame_ = 0;
+    // Counts the views shown; each look is stamped with the last that drew or painted it.
+    std::uint64_t generation_ = 0;
 
     std::vector<Copy> copies_;  // the frame being composed
     std::vector<Copy> drawn_;   // the frame drawn last

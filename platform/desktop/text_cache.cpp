@@ -64,11 +64,14 @@ TTF_Font* TextCache::font(Face face, int pixels) {
     const auto key = std::make_pair(static_cast<int>(face), pixels);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
-    // Each size holds its file open; texts shrunk to fit and new window sizes keep asking
-    // for others, so now and then all are closed and the ones in use open again.
+    // Texts shrunk to fit and new window sizes keep asking for other sizes, so now and
+    // then all are closed and the ones in use open again.
     if (fonts_.size() >= kMaxFonts) fonts_.clear();
-    // Opened from its file, so that FreeType reads only the glyphs that are drawn.
-    TTF_Font* opened = TTF_OpenFont(files_.byFace[static_cast<std::size_t>(face)].c_str(), pixels);
+    // Every size reads the face's one copy in memory, not the file.
+    FontMemory& memory = memory_[static_cast<std::size_t>(face)];
+    if (!memory.load(files_.byFace[static_cast<std::size_t>(face)])) return nullptr;
+    TTF_Font* opened = TTF_OpenFontRW(
+        SDL_RWFromConstMem(memory.data(), static_cast<int>(memory.size())), 1, pixels);
     if (opened) {
         TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
         TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop/draw_style.h"
+#include "platform/desktop/font_memory.h"
 #include "platform/desktop/sdl_handles.h"
 
 namespace keyhole::desktop {
@@ -53,6 +54,7 @@ private:
     TTF_Font* font(Face face, int pixels);
 
     FontFiles files_;
+    std::array<FontMemory, 3> memory_;  // indexed by Face
     std::map<std::pair<int, int>, FontHandle> fonts_;
     std::unordered_map<std::string, Entry> entries_;
     std::string key_;

@@ -23,7 +23,9 @@ void* openModule(const char* file, std::string& problem) {
     problem.clear();
     for (const fs::path& candidate : {folder / file, folder / KEYHOLE_MODULE_FOLDER / file}) {
         if (!fs::is_regular_file(candidate, ec)) continue;
-        if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+        // Bound lazily: most functions of the many libraries behind a module are never
+        // called, and binding them all up front costs more than the game's own start.
+        if (void* module = dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
         problem = dlerror();
         return nullptr;
     }

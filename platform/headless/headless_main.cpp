@@ -7,6 +7,7 @@
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
+#include "platform/lazy_address_parser.h"
 #include "shell/game_content.h"
 #include "shell/settings.h"
 
@@ -38,17 +39,8 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     if (!store.loadProblem().empty()) {
         err << store.loadProblem() << "; starting with no saved progress\n";
     }
-    const AddressParser* addresses = nullptr;
-    bool asked = false;
-    const auto parser = [&]() -> const AddressParser* {
-        if (asked) return addresses;
-        asked = true;
-        std::string problem = "this build has none";
-        if (options.addressParser) addresses = options.addressParser(problem);
-        if (!addresses) err << "keyhole: addresses cannot be read: " << problem << '\n';
-        return addresses;
-    };
-    const Settings settings = startingSettings(options.settings, options.dataDir, parser, err);
+    const LazyAddressParser addresses(options.addressParser, err);
+    const Settings settings = startingSettings(options.settings, options.dataDir, addresses, err);
     std::unique_ptr<QueuedNetwork> network;
     if (options.network) {
         std::string problem = "this build has no network";
@@ -59,8 +51,7 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
         }
     }
     EventPrinter printer(out);
-    Stage stage(game.content,
-                {&printer, &printer, &store, &printer, network.get(), network ? parser() : nullptr},
+    Stage stage(game.content, {&printer, &printer, &store, &printer, network.get(), &addresses},
                 options.seed);
     applySettings(stage, settings);
     stage.launch();

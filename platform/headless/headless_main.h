@@ -20,8 +20,8 @@ struct HeadlessOptions {
     bool network = false;            // reach the real network (else there is none)
     // Opens the real network, or says why it cannot; only called with `network`.
     std::function<std::unique_ptr<QueuedNetwork>(std::string& problem)> openNetwork;
-    // The network's reader of addresses, or null saying why there is none; only called
-    // when a settings file is read or with `network`, so that other runs load nothing.
+    // The network's reader of addresses, or null saying why; called at the first address
+    // read, so that a run that reads none loads nothing of the network.
     std::function<const AddressParser*(std::string& problem)> addressParser;
 };
 

@@ -2,7 +2,6 @@
 // driven from the page's animation frames, with the page's storage, network and address.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -75,7 +74,9 @@ bool openWindow(const Content& content, desktop::WindowHandle& window,
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
         if (renderer) return true;
     }
+    // The old window goes first: closing a window empties the page's one canvas.
     renderer.reset();
+    window.reset();
     window.reset(SDL_CreateWindow("Keyhole", 0, 0, content.stageWidth, content.stageHeight, flags));
     if (window) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer) std::cerr << "keyhole: cannot draw in the page: " << SDL_GetError() << '\n';

@@ -46,14 +46,14 @@ function chromiumPath() {
 
 // This machine's network is closed: Chromium must not reach out on its own. As root it
 // cannot start sandboxed; everyone else keeps the sandbox.
-function launch() {
+function launch(extraArgs = []) {
   const root = process.getuid && process.getuid() === 0;
   return chromium.launch({
     executablePath: chromiumPath(),
     chromiumSandbox: !root,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync',
-           '--autoplay-policy=user-gesture-required'],
+           '--autoplay-policy=user-gesture-required', ...extraArgs],
   });
 }
 

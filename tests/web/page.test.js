@@ -39,6 +39,20 @@ describe('the page on a phone', () => {
     });
   }
 
+  test('without WebGL draws in software at one pixel a point, touches still exact', async () => {
+    const browser = await h.launch(['--disable-webgl']);
+    try {
+      const context = await h.phone(browser);
+      const page = await h.openGame(context, site.server.url);
+      const pixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      assert.deepEqual(pixels, [h.landscape.width, h.landscape.height]);
+      await h.touch(page, 'play_btn');
+      await h.waitForEvent(page, 'frame 9 lvls');
+    } finally {
+      await browser.close();
+    }
+  });
+
   test('keeps still under the fingers: no zoom, selection or menu', async () => {
     const context = await h.phone(site.browser);
     const page = await h.openGame(context, site.server.url);

@@ -122,9 +122,9 @@ TEST_F(HeadlessSettingsTest, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsP
     std::filesystem::remove_all(own);
 }
 
-// The network's reader of addresses is asked for only when there are addresses to read,
-// so that a run with no settings file loads nothing of the network.
-TEST_F(HeadlessSettingsTest, AddressesAreReadOnlyWhenASettingsFileIsThere) {
+// The network's reader of addresses is loaded at the first address read, so that a run
+// that reads none loads nothing of the network; without one no address is trusted.
+TEST_F(HeadlessSettingsTest, AddressesAreReadOnlyWhenThereAreAddressesToRead) {
     int asked = 0;
     const AddressParser* parser = nullptr;
     options_.addressParser = [&](std::string& problem) {
@@ -132,21 +132,24 @@ TEST_F(HeadlessSettingsTest, AddressesAreReadOnlyWhenASettingsFileIsThere) {
         problem = "no module here";
         return parser;
     };
+    write(options_.dataDir / "settings.conf", "video01 = first\n");
     ASSERT_EQ(run(kWatchFirst), 0) << err_;
     EXPECT_EQ(asked, 0);
-    write(options_.dataDir / "settings.conf", "video01 = first\n");
+    EXPECT_NE(out_.find("walkthroughs/first\n"), std::string::npos) << out_;
+    write(options_.dataDir / "settings.conf", "video_page = https://v.example/watch?v=\n");
     ASSERT_EQ(run(kWatchFirst), 0) << err_;
     EXPECT_EQ(asked, 1);
     EXPECT_NE(err_.find("keyhole: addresses cannot be read: no module here"), std::string::npos)
         << err_;
-    EXPECT_NE(err_.find("settings.conf: its addresses cannot be checked"), std::string::npos)
+    EXPECT_NE(err_.find("video_page: 'https://v.example/watch?v=' is not an http, https or file"),
+              std::string::npos)
         << err_;
     EXPECT_NE(out_.find("walkthroughs/01.html\n"), std::string::npos) << out_;
     std::string unused;
     parser = addressParser(unused);
     ASSERT_EQ(run(kWatchFirst), 0) << err_;
     EXPECT_EQ(asked, 2);
-    EXPECT_NE(out_.find("walkthroughs/first\n"), std::string::npos) << out_;
+    EXPECT_TRUE(printed("open https://v.example/watch?v=01.html")) << out_;
 }
 
 TEST_F(HeadlessSettingsTest, WithTheNetworkRepliesAreHandedOverAtWait) {
