@@ -15,6 +15,13 @@ inline long long monotonicNs() {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+// Processor time the whole process has taken, every thread counted.
+inline long long processCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 inline long residentKb() {
     std::ifstream status("/proc/self/status");
     std::string word;
@@ -28,8 +35,9 @@ inline long residentKb() {
     return 0;
 }
 
-inline void report(long long firstFrameNs, long residentAtEnd) {
-    std::printf("probe %lld %ld\n", firstFrameNs, residentAtEnd);
+// The second figure is the resident memory in KiB, or what else the probe was asked for.
+inline void report(long long firstFrameNs, long long figure) {
+    std::printf("probe %lld %lld\n", firstFrameNs, figure);
     std::fflush(stdout);
 }
 

@@ -14,9 +14,10 @@ namespace keyhole {
 namespace {
 
 struct Probe {
-    double startUpMs = 0;  // from starting the program to its first frame shown
-    double exitMs = 0;     // from starting it to its end
-    double residentMb = 0;
+    double startUpMs = 0;   // from starting the program to its first frame shown
+    double exitMs = 0;      // from starting it to its end
+    double residentMb = 0;  // what "first" and "menu" report
+    double idleCpuMs = 0;   // what "idle" reports
     bool ok = false;
 };
 
@@ -28,13 +29,14 @@ Probe probe(const std::string& command) {
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
     if (!pipe) return out;
     long long shown = 0;
-    long resident = 0;
-    out.ok = std::fscanf(pipe, "probe %lld %ld", &shown, &resident) == 2;
+    long long resident = 0;  // or processor microseconds
+    out.ok = std::fscanf(pipe, "probe %lld %lld", &shown, &resident) == 2;
     const int status = pclose(pipe);
     out.ok = out.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     out.exitMs = static_cast<double>(bench::monotonicNs() - started) / 1e6;
     out.startUpMs = static_cast<double>(shown - started) / 1e6;
     out.residentMb = static_cast<double>(resident) / 1024.0;
+    out.idleCpuMs = static_cast<double>(resident) / 1000.0;
     return out;
 }
 
@@ -116,6 +118,28 @@ BENCHMARK(BM_MemoryAtMainMenu)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+
+// Processor time of the game idle on the main menu with no sound device, over two
+// seconds: the window waits for events and mixes nothing.
+void BM_IdleAtMainMenu(benchmark::State& state) {
+    const std::string env =
+        std::string("env SDL_AUDIODRIVER=no-such-driver ") + environmentOf(1) + " ";
+    double cpuMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const Probe g = probe(env + "'" KEYHOLE_STARTUP_PROBE "' idle");
+        if (!g.ok) {
+            state.SkipWithError("the probe did not report (is there a display?)");
+            return;
+        }
+        cpuMs += g.idleCpuMs;
+        ++runs;
+        state.SetIterationTime(g.exitMs / 1000);
+    }
+    state.counters["cpu_ms_in_2s"] = cpuMs / runs;
+    state.counters["cpu_percent"] = cpuMs / runs / 2000 * 100;
+}
+BENCHMARK(BM_IdleAtMainMenu)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 double runMs(const std::string& command) {
     const long long started = bench::monotonicNs();

@@ -1,7 +1,8 @@
 // The game exactly as `keyhole` starts it, through the window's module, reporting when
 // its first frame is shown and, with "menu", how much memory it holds once the main menu
-// has been shown for a while (the views one tap away painted ahead); then it ends, the
-// way the system ends it.
+// has been shown for a while (the views one tap away painted ahead), or with "idle" how
+// many microseconds of processor time it then takes over the next two seconds; then it
+// ends, the way the system ends it.
 
 #include <pthread.h>
 #include <unistd.h>
@@ -18,7 +19,8 @@
 #include "shell/game_content.h"
 
 int main(int argc, char** argv) {
-    const bool untilMenu = argc > 1 && std::strcmp(argv[1], "menu") == 0;
+    const bool idle = argc > 1 && std::strcmp(argv[1], "idle") == 0;
+    const bool untilMenu = idle || (argc > 1 && std::strcmp(argv[1], "menu") == 0);
     keyhole::desktop::DesktopOptions options;
     options.assets = keyhole::defaultAssetDirectory();
     options.dataDir = std::filesystem::temp_directory_path() / "keyhole-startup-probe";
@@ -38,7 +40,14 @@ int main(int argc, char** argv) {
                 sigaddset(&term, SIGTERM);
                 pthread_sigmask(SIG_BLOCK, &term, nullptr);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                keyhole::bench::report(firstFrame, keyhole::bench::residentKb());
+                if (idle) {
+                    const long long before = keyhole::bench::processCpuNs();
+                    std::this_thread::sleep_for(std::chrono::seconds(2));
+                    keyhole::bench::report(firstFrame,
+                                           (keyhole::bench::processCpuNs() - before) / 1000);
+                } else {
+                    keyhole::bench::report(firstFrame, keyhole::bench::residentKb());
+                }
                 kill(getpid(), SIGTERM);
             });
         }

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace keyhole {
 
@@ -402,6 +403,7 @@ private:
                 continue;
             }
             step.actionIndex = *index;
+            step.identity = identityOf(step);
             const ActionDef& def = content_->actions[*index];
             checkArgs(step, def, at);
             for (std::size_t i = 0; i < step.args.size(); ++i) {
@@ -421,6 +423,29 @@ private:
                 }
             }
         }
+    }
+
+    // Steps that bind the same action with the same arguments share one number.
+    std::uint32_t identityOf(const Step& step) {
+        std::string key = std::to_string(step.actionIndex);
+        for (const Arg& arg : step.args) {
+            key += '\x1e';
+            key += static_cast<char>('0' + static_cast<int>(arg.kind));
+            switch (arg.kind) {
+                case Arg::Kind::Number:
+                    key += formatNumber(arg.number);
+                    break;
+                case Arg::Kind::Text:
+                case Arg::Kind::Flag:
+                    key += arg.text;
+                    break;
+                case Arg::Kind::List:
+                    for (const std::string& item : arg.items) key += '\x1f' + item;
+                    break;
+            }
+        }
+        const auto next = static_cast<std::uint32_t>(identities_.size() + 1);
+        return identities_.emplace(std::move(key), next).first->second;
     }
 
     // "argument 1 (frame)".
@@ -587,6 +612,7 @@ private:
     std::shared_ptr<Content> content_;
     std::map<std::string, int> clipByName_;
     std::map<std::pair<int, std::string>, std::vector<ObjectId>> namesOnTimeline_;
+    std::unordered_map<std::string, std::uint32_t> identities_;
     std::vector<std::string> errors_;
     std::size_t timelineFrames_ = 0;
     std::size_t placedFrames_ = 0;

@@ -77,6 +77,9 @@ struct Step {
     std::string unreadableGuard;       // why the guard's expression cannot be read
     SourceLine written;                // the table row that made it
     std::int32_t actionIndex = -1;     // resolved when the content is built
+    // The same number for every step of the same action with the same arguments, however
+    // many scripts repeat it: what a binding it makes is. Set when the content is built.
+    std::uint32_t identity = 0;
 };
 
 using Script = std::vector<Step>;

@@ -95,6 +95,11 @@ bool sameSpan(const Placement& placement, int from, int to) {
 
 void Stage::move(int timelineIndex, ObjectId owner, int target) {
     const Timeline& timeline = content_->timelines[timelineIndex];
+    if (owner == kNoObject) {
+        if (log_) log_->frameRead = true;
+    } else {
+        touch(owner);
+    }
     const int current = owner == kNoObject ? frame_ : objects_[owner].ownFrame;
     if (target == current) return;
     if (target < 1 || target > timeline.frameCount) {
@@ -122,6 +127,7 @@ void Stage::move(int timelineIndex, ObjectId owner, int target) {
 
 void Stage::create(ObjectId id) {
     const Placement& placed = placement(id);
+    touch(id);
     ObjectState& state = objects_[id];
     state.reset();  // keeps the bindings' storage from the object's last life
     state.standing = true;
@@ -143,6 +149,7 @@ void Stage::create(ObjectId id) {
 void Stage::drop(ObjectId id) {
     ObjectState& state = objects_[id];
     if (!state.standing) return;
+    touch(id);
     const Placement& placed = placement(id);
     if (placed.kind == ObjectKind::Clip && state.ownFrame >= 1) {
         const Timeline& own = content_->timelines[placed.ownTimeline];
@@ -252,15 +259,20 @@ void Stage::appendDrawList(const std::vector<ObjectId>& list, std::vector<Object
 
 std::vector<ObjectId> Stage::drawList() const {
     std::vector<ObjectId> out;
-    if (frame_ >= 1) appendDrawList(content_->stage().standing[frame_ - 1], out);
+    drawList(out);
     return out;
 }
 
+void Stage::drawList(std::vector<ObjectId>& out) const {
+    out.clear();
+    if (frame_ >= 1) appendDrawList(content_->stage().standing[frame_ - 1], out);
+}
+
 void Stage::bind(ObjectId id, Trigger trigger, const Step& step, ObjectId scope) {
+    touch(id);
     auto& bindings = objects_[id].bindings;
     const bool known = std::any_of(bindings.begin(), bindings.end(), [&](const Binding& b) {
-        return b.trigger == trigger && b.step->actionIndex == step.actionIndex &&
-               (b.step == &step || b.step->args == step.args);
+        return b.trigger == trigger && b.step->identity == step.identity;
     });
     if (!known) bindings.push_back({trigger, &step, scope});
 }
@@ -428,11 +440,13 @@ void Stage::runAction(std::int32_t action, ObjectId self, ObjectId scope,
                       std::span<const Arg> args) {
     if (action < 0) return;
     const ActionDef& def = content_->actions[action];
+    ++acting_;
     if (def.fn) {
         def.fn(Call(*this, self, scope, args));
     } else {
         runScript(def.handler, self, scope);
     }
+    --acting_;
 }
 
 // ---- Variables -----------------------------------------------------------------------
@@ -440,7 +454,10 @@ void Stage::runAction(std::int32_t action, ObjectId self, ObjectId scope,
 bool Stage::flag(std::string_view name) { return isTruthy(var(name)); }
 
 Value Stage::var(std::string_view name) {
-    if (auto index = vars_.schema().find(name)) return vars_.get(*index);
+    if (auto index = vars_.schema().find(name)) {
+        vars_.logRead(*index);
+        return vars_.get(*index);
+    }
     defect("variable " + std::string(name) + " is not declared");
     return false;
 }
@@ -461,7 +478,7 @@ bool Stage::evaluate(const Condition& condition) {
             case Condition::Term::Op::Var: {
                 bool value = term.name == "true";
                 if (term.index) {
-                    value = vars_.flag(*term.index);
+                    value = vars_.flag(*term.index);  // logs the read
                 } else if (term.name != "true" && term.name != "false") {
                     value = flag(term.name);  // reports the undeclared name
                 }
@@ -539,7 +556,36 @@ void Stage::storeWrite(std::string_view key, bool value) {
     }
 }
 
-double Stage::random() { return static_cast<double>(random_() >> 11) * 0x1.0p-53; }
+double Stage::random() {
+    // splitmix64: one word of state, well mixed.
+    random_ += 0x9e3779b97f4a7c15ULL;
+    std::uint64_t z = random_;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+void Stage::copyFrom(const Stage& other, const std::vector<ObjectId>& objects,
+                     const std::vector<std::uint32_t>& variables) {
+    for (ObjectId id : objects) objects_[id] = other.objects_[id];
+    vars_.copyFrom(other.vars_, variables);
+    frame_ = other.frame_;
+    spentIcons_ = other.spentIcons_;
+    timers_ = other.timers_;
+    nextTimerId_ = other.nextTimerId_;
+    requests_ = other.requests_;
+    nextRequestId_ = other.nextRequestId_;
+    reply_ = other.reply_;
+    now_ = other.now_;
+    random_ = other.random_;
+    musicStarted_ = other.musicStarted_;
+    musicPlaying_ = other.musicPlaying_;
+    volume_ = other.volume_;
+    focusLost_ = other.focusLost_;
+    focusGained_ = other.focusGained_;
+    defects_ = other.defects_;
+}
 
 void Stage::defect(const std::string& text) {
     ++defects_;

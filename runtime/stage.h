@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/access_log.h"
 #include "runtime/content.h"
 #include "runtime/platform.h"
 #include "runtime/variable_store.h"
@@ -73,8 +73,9 @@ struct NetworkRequest {
     int page = 0;                // the stage's own: the frame it was made on
 };
 
-// The stage and everything the game holds: a plain copyable value (the services are
-// borrowed pointers), so that tools can copy a game state and explore from it.
+// The stage and everything the game holds: a plain copyable value (the services and the
+// access log are borrowed pointers), so that tools can copy a game state and explore
+// from it.
 class Stage {
 public:
     Stage(std::shared_ptr<const Content> content, Services services, std::uint64_t seed);
@@ -82,6 +83,20 @@ public:
     const Content& content() const { return *content_; }
     Services& services() { return services_; }
     void setServices(Services services) { services_ = services; }
+
+    // While set, every object reached through `object`, every variable read or written
+    // and every read of the current frame by play (an action, or a move of the stage) is
+    // logged there.
+    void setAccessLog(AccessLog* log) {
+        log_ = log;
+        vars_.setAccessLog(log);
+    }
+    // Takes the other stage's state, copying only the listed objects and variables (and
+    // all else the stage holds besides objects and variables): for a tool that knows
+    // which objects and variables can differ between the two stages, a copy costs those
+    // alone. The services and the access log stay this stage's own.
+    void copyFrom(const Stage& other, const std::vector<ObjectId>& objects,
+                  const std::vector<std::uint32_t>& variables);
 
     // Creates frame 1's objects and runs its scene script.
     void launch();
@@ -97,7 +112,10 @@ public:
     std::int64_t now() const { return now_; }
 
     // Moves of the stage.
-    int frame() const { return frame_; }
+    int frame() const {
+        if (log_ && acting_ > 0) log_->frameRead = true;
+        return frame_;
+    }
     std::string_view frameLabel() const;
     void goToFrame(int target);
     bool goToLabel(std::string_view label);
@@ -112,7 +130,10 @@ public:
     // Reports a defect when nothing of that name stands.
     ObjectId require(std::string_view name, ObjectId scope = kNoObject);
     bool standing(ObjectId id) const { return id >= 0 && objects_[id].standing; }
-    ObjectState& object(ObjectId id) { return objects_[id]; }
+    ObjectState& object(ObjectId id) {
+        touch(id);
+        return objects_[id];
+    }
     const ObjectState& object(ObjectId id) const { return objects_[id]; }
     const Placement& placement(ObjectId id) const { return content_->placements[id]; }
     ObjectId topmostAt(double x, double y) const;
@@ -120,6 +141,7 @@ public:
     bool shown(ObjectId id) const;  // standing, visible, and every enclosing clip visible
     // The standing objects in drawing order, clips followed by their children.
     std::vector<ObjectId> drawList() const;
+    void drawList(std::vector<ObjectId>& out) const;  // into storage the caller reuses
 
     void bind(ObjectId id, Trigger trigger, const Step& step, ObjectId scope);
 
@@ -171,13 +193,19 @@ public:
     const NetworkReply* reply() const { return reply_; }
     const std::vector<NetworkRequest>& requests() const { return requests_; }
 
-    // A uniformly distributed number in [0, 1) from the game's own seeded source.
+    // A uniformly distributed number in [0, 1) from the game's own seeded source, whose
+    // whole state is one number that a copy of the game carries.
     double random();
+    std::uint64_t randomState() const { return random_; }
+    void setRandomState(std::uint64_t state) { random_ = state; }
 
     void defect(const std::string& text);
     int defectCount() const { return defects_; }
 
 private:
+    void touch(ObjectId id) const {
+        if (log_) log_->objects.push_back(id);
+    }
     void move(int timeline, ObjectId owner, int target);
     void create(ObjectId id);
     void drop(ObjectId id);
@@ -202,13 +230,15 @@ private:
     int nextRequestId_ = 1;
     const NetworkReply* reply_ = nullptr;  // while a reply's action runs
     std::int64_t now_ = 0;
-    std::mt19937_64 random_;
+    std::uint64_t random_;
     bool musicStarted_ = false;
     bool musicPlaying_ = false;
     double volume_ = -1;  // unknown until first set
     std::int32_t focusLost_ = -1;
     std::int32_t focusGained_ = -1;
     int defects_ = 0;
+    int acting_ = 0;  // actions running now
+    AccessLog* log_ = nullptr;
 };
 
 // What an action receives: the tap (its object) and the fixed arguments, read on demand

@@ -20,10 +20,16 @@ std::optional<std::string> VariableSchema::declare(VariableDecl decl) {
     }
     const std::size_t index = decls_.size();
     byName_.emplace(decl.name, index);
+    std::uint8_t group = 0;
     if (decl.group == VarGroup::RoomFlag) {
         roomFlags_.push_back(index);
-        if (isSelectionFlagName(decl.name)) selectionFlags_.push_back(index);
+        group |= kRoomFlag;
+        if (isSelectionFlagName(decl.name)) {
+            selectionFlags_.push_back(index);
+            group |= kSelection;
+        }
     }
+    groups_.push_back(group);
     decls_.push_back(std::move(decl));
     return std::nullopt;
 }
@@ -39,7 +45,10 @@ VariableStore::VariableStore(std::shared_ptr<const VariableSchema> schema)
     clearAll();
 }
 
-bool VariableStore::flag(std::size_t index) const { return isTruthy(values_[index]); }
+bool VariableStore::flag(std::size_t index) const {
+    logRead(index);
+    return isTruthy(values_[index]);
+}
 
 namespace {
 
@@ -72,25 +81,58 @@ Value convert(VarType type, Value value) {
 }  // namespace
 
 void VariableStore::set(std::size_t index, Value value) {
-    values_[index] = convert(schema_->decl(index).type, std::move(value));
+    assign(index, convert(schema_->decl(index).type, std::move(value)));
+}
+
+void VariableStore::assign(std::size_t index, Value value) {
+    if (log_) log_->written.push_back(static_cast<std::uint32_t>(index));
+    if (schema_->isRoomFlag(index)) {
+        const bool was = isTruthy(values_[index]);
+        const bool now = isTruthy(value);
+        if (now && !was) {
+            raised_.push_back(static_cast<std::uint32_t>(index));
+        } else if (was && !now) {
+            std::erase(raised_, static_cast<std::uint32_t>(index));
+        }
+    }
+    values_[index] = std::move(value);
 }
 
 void VariableStore::clearAll() {
     values_.clear();
     values_.reserve(schema_->size());
+    raised_.clear();
     for (std::size_t i = 0; i < schema_->size(); ++i) {
         const VariableDecl& decl = schema_->decl(i);
         values_.push_back(decl.constant ? convert(decl.type, *decl.constant)
                                         : clearValue(decl.type));
+        if (schema_->isRoomFlag(i) && isTruthy(values_.back())) {
+            raised_.push_back(static_cast<std::uint32_t>(i));
+        }
     }
 }
 
 void VariableStore::clearRoomFlags() {
-    for (std::size_t index : schema_->roomFlags()) values_[index] = false;
+    for (std::uint32_t index : raised_) {
+        if (log_) log_->written.push_back(index);
+        values_[index] = false;
+    }
+    raised_.clear();
 }
 
 void VariableStore::clearSelectionFlags() {
-    for (std::size_t index : schema_->selectionFlags()) values_[index] = false;
+    std::erase_if(raised_, [&](std::uint32_t index) {
+        if (!schema_->isSelectionFlag(index)) return false;
+        if (log_) log_->written.push_back(index);
+        values_[index] = false;
+        return true;
+    });
+}
+
+void VariableStore::copyFrom(const VariableStore& other,
+                             const std::vector<std::uint32_t>& indices) {
+    for (std::uint32_t index : indices) values_[index] = other.values_[index];
+    raised_ = other.raised_;
 }
 
 }  // namespace keyhole

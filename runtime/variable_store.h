@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/access_log.h"
 #include "runtime/name_map.h"
 #include "runtime/value.h"
 
@@ -40,12 +42,18 @@ public:
 
     const std::vector<std::size_t>& roomFlags() const { return roomFlags_; }
     const std::vector<std::size_t>& selectionFlags() const { return selectionFlags_; }
+    bool isRoomFlag(std::size_t index) const { return (groups_[index] & kRoomFlag) != 0; }
+    bool isSelectionFlag(std::size_t index) const { return (groups_[index] & kSelection) != 0; }
 
 private:
+    static constexpr std::uint8_t kRoomFlag = 1;
+    static constexpr std::uint8_t kSelection = 2;
+
     std::vector<VariableDecl> decls_;
     NameMap<std::size_t> byName_;
     std::vector<std::size_t> roomFlags_;
     std::vector<std::size_t> selectionFlags_;
+    std::vector<std::uint8_t> groups_;  // per variable: kRoomFlag, kSelection
 };
 
 // The values of the declared variables; a plain copyable value.
@@ -66,11 +74,26 @@ public:
     void clearRoomFlags();
     void clearSelectionFlags();
 
+    // Takes the other store's values of the listed variables; the caller knows that all
+    // others already agree.
+    void copyFrom(const VariableStore& other, const std::vector<std::uint32_t>& indices);
+
+    // Reads through `flag` and every write are logged there while a log is set.
+    void setAccessLog(AccessLog* log) { log_ = log; }
+    void logRead(std::size_t index) const {
+        if (log_) log_->read.push_back(static_cast<std::uint32_t>(index));
+    }
+
     bool operator==(const VariableStore& other) const { return values_ == other.values_; }
 
 private:
+    void assign(std::size_t index, Value value);
+
     std::shared_ptr<const VariableSchema> schema_;
     std::vector<Value> values_;
+    // The room flags now set: the resets clear these alone rather than every room's.
+    std::vector<std::uint32_t> raised_;
+    AccessLog* log_ = nullptr;
 };
 
 bool isSelectionFlagName(std::string_view name);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 
+#include "platform/desktop/feedback.h"
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/pointer_input.h"
 #include "platform/desktop/stage_renderer.h"
@@ -36,11 +36,11 @@ public:
     // Runs until the window is closed, or until `afterFrame` (called after each frame
     // shown) returns false.
     void run(const std::function<bool(const Stage&)>& afterFrame = {});
+    // What the game tells with pictures as well as sounds; drawn over the stage.
+    void setFeedback(Feedback* feedback) { feedback_ = feedback; }
     // Work handed to the game after each batch of events (the network's replies); it
     // says whether the game received anything.
     void setBetweenEvents(std::function<bool()> work) { betweenEvents_ = std::move(work); }
-    // Shows a short note over the view for a few seconds.
-    void showNote(std::string note);
     // Wake the loop from another thread: to take what has come (the network's replies,
     // handed over between events), and to draw a picture decoded there.
     std::function<void()> wakeUp() const;
@@ -52,13 +52,11 @@ public:
     std::optional<Point> stageAtFinger(double x, double y) const;
 
 private:
-    static constexpr std::uint32_t kNoteMs = 6000;
-
     void updateActive();
-    // How long the loop may wait for events: until the next timer or the note's end.
-    int msUntilWake(std::uint32_t ticks) const;
-    // Takes the note away once its time is up.
-    void endNote(std::uint32_t ticks);
+    // A finger or the mouse goes down or up at a point of the stage.
+    void pointerAt(std::int64_t pointer, bool down, std::optional<Point> at);
+    // The effects of the moment handed to the view; true while they move.
+    bool updateEffects();
     void pressEscape();
     void toggleFullscreen();
 
@@ -68,10 +66,9 @@ private:
     StageRenderer& view_;
     PointerInput pointer_;
     std::function<bool()> betweenEvents_;
+    Feedback* feedback_ = nullptr;
     std::uint32_t lastTicks_ = 0;
     Uint32 wakeUp_ = SDL_RegisterEvents(2);  // and the next: event types of the game's own
-    bool noteShown_ = false;
-    std::uint32_t noteUntil_ = 0;
     bool dirty_ = true;
     bool focused_ = true, minimized_ = false, background_ = false;
     bool active_ = true;

@@ -13,6 +13,7 @@
 
 #include "platform/data_folder_lock.h"
 #include "platform/desktop/desktop_app.h"
+#include "platform/desktop/feedback.h"
 #include "platform/desktop/game_start.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
@@ -139,14 +140,18 @@ int runWindow(const DesktopOptions& options) {
         startingSettings(options.settings, options.dataDir, addresses, std::cerr);
     auto audio = MixerAudio::open(*content, options.assets, std::cerr);
     SystemBrowser browser(addresses, std::cerr);
-    WindowObserver observer;
+    DefectLog defects;
     LazyNetwork network(options.openNetwork, std::cerr);
-    Stage stage(content, {audio.get(), &browser, store.get(), &observer, &network, &addresses},
+    Feedback feedback(
+        audio.get(), [&](std::string_view url) { return browser.tryOpen(url); }, options.dataDir);
+    feedback.setStore(store.get());
+    Stage stage(content, {&feedback, &feedback, &feedback, &defects, &network, &addresses},
                 options.seed.value_or(std::random_device{}()));
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
+    view.showHintLabels(settingIsOn(settings, "hint_labels"));
     DesktopApp app(window.get(), renderer.get(), stage, view);
-    observer.app = &app;
+    app.setFeedback(&feedback);
     // Replies arrive on the network's thread and pictures are decoded on their own; an
     // event wakes the loop for each.
     network.setWakeUp(app.wakeUp());

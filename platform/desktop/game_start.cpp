@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "platform/desktop/art_styles.h"
-#include "platform/desktop/desktop_app.h"
 #include "shell/game_content.h"
 
 namespace keyhole::desktop {
@@ -41,12 +40,6 @@ std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir) {
     return store;
 }
 
-void WindowObserver::defect(std::string_view text) {
-    std::cerr << "keyhole: defect: " << text << '\n';
-}
-
-void WindowObserver::unsaved(std::string_view, bool) {
-    if (app) app->showNote("Progress cannot be saved");
-}
+void DefectLog::defect(std::string_view text) { std::cerr << "keyhole: defect: " << text << '\n'; }
 
 }  // namespace keyhole::desktop

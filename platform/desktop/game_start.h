@@ -22,17 +22,11 @@ std::optional<FontFiles> startFonts();
 // The store in the data folder; a broken one is reported and play starts without it.
 std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir);
 
-class DesktopApp;
-
 // A name that addresses nothing is a fault of the content: said on standard error, so
-// that whoever is writing a room sees it while playing. A save that failed is said on
-// standard error by the store, and in the window by a note.
-class WindowObserver : public StageObserver {
+// that whoever is writing a room sees it while playing.
+class DefectLog : public StageObserver {
 public:
     void defect(std::string_view text) override;
-    void unsaved(std::string_view key, bool value) override;
-
-    DesktopApp* app = nullptr;  // once the window is there
 };
 
 }  // namespace keyhole::desktop

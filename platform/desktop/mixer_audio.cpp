@@ -155,16 +155,24 @@ bool MixerAudio::playable(const SoundDecl& sound) {
     return true;
 }
 
+template <typename Handle, typename Load>
+bool MixerAudio::fromFile(const SoundDecl& sound, Handle& handle, Load load) {
+    const auto file = fileOf(sound);
+    if (file.empty()) return false;
+    if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
+    handle.reset(load(file.c_str()));
+    if (handle) return true;
+    warnings_ << file.string() << ": cannot be played (" << Mix_GetError()
+              << "); using the sound's recipe\n";
+    return false;
+}
+
 MixerAudio::Effect& MixerAudio::effectOf(const SoundDecl& sound) {
     auto [it, fresh] = effects_.try_emplace(sound.name);
     Effect& effect = it->second;
     if (!fresh || silent() || !playable_.contains(sound.name)) return effect;
-    if (const auto file = fileOf(sound); !file.empty()) {
-        if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
-        effect.chunk.reset(Mix_LoadWAV(file.c_str()));
-        if (effect.chunk) return effect;
-        warnings_ << file.string() << ": cannot be played (" << Mix_GetError()
-                  << "); using the sound's recipe\n";
+    if (fromFile(sound, effect.chunk, [](const char* file) { return Mix_LoadWAV(file); })) {
+        return effect;
     }
     effect.pcm = pcm16(synthesize(sound.recipe, kRate).samples);
     effect.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect.pcm.data()),
@@ -176,13 +184,7 @@ MixerAudio::Music& MixerAudio::musicOf(const SoundDecl& sound) {
     auto [it, fresh] = musics_.try_emplace(sound.name);
     Music& music = it->second;
     if (!fresh || silent() || !playable_.contains(sound.name)) return music;
-    if (const auto file = fileOf(sound); !file.empty()) {
-        if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
-        music.music.reset(Mix_LoadMUS(file.c_str()));
-        if (music.music) return music;
-        warnings_ << file.string() << ": cannot be played (" << Mix_GetError()
-                  << "); using the sound's recipe\n";
-    }
+    if (fromFile(sound, music.music, Mix_LoadMUS)) return music;
     music.wav = wavFile(pcm16(synthesize(sound.recipe, kRate).samples), kRate);
     music.music.reset(Mix_LoadMUS_RW(
         SDL_RWFromConstMem(music.wav.data(), static_cast<int>(music.wav.size())), 1));

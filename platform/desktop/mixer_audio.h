@@ -63,6 +63,10 @@ private:
     // The sound's file, "" when there is none; one too large to be read whole is said
     // on `tooLarge`.
     std::filesystem::path fileOf(const SoundDecl& sound, std::ostream* tooLarge = nullptr) const;
+    // Loads the sound's file into the handle; false, said when it fails, when there is
+    // none that plays.
+    template <typename Handle, typename Load>
+    bool fromFile(const SoundDecl& sound, Handle& handle, Load load);
     void pause(bool paused);
 
     std::filesystem::path folder_;

@@ -20,17 +20,19 @@ bool isOpenableAddress(const AddressParser& parser, std::string_view address) {
     return (web && !parts->host.empty()) || parts->scheme == "file";
 }
 
-void SystemBrowser::open(std::string_view url) {
+bool SystemBrowser::tryOpen(std::string_view url) {
     if (!isOpenableAddress(parser_, url)) {
         warnings_ << "keyhole: not opening '" << excerpt(url, 200)
                   << "': only http, https and file addresses are opened\n";
-        return;
+        return false;
     }
     // SDL starts the system's opener directly, with no shell in between. It reports
     // success even when no browser exists, so a failure here is all there is to tell.
     if (SDL_OpenURL(std::string(url).c_str()) != 0) {
         warnings_ << "keyhole: cannot open " << excerpt(url, 200) << ": " << SDL_GetError() << '\n';
+        return false;
     }
+    return true;
 }
 
 }  // namespace keyhole::desktop

@@ -18,7 +18,9 @@ class SystemBrowser : public Browser {
 public:
     SystemBrowser(const AddressParser& parser, std::ostream& warnings)
         : parser_(parser), warnings_(warnings) {}
-    void open(std::string_view url) override;
+    void open(std::string_view url) override { tryOpen(url); }
+    // Whether the page was handed to the system's opener.
+    bool tryOpen(std::string_view url);
 
 private:
     const AddressParser& parser_;

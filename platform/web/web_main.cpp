@@ -95,7 +95,7 @@ struct WebGame {
     std::unique_ptr<desktop::MixerAudio> audio;
     FetchNetwork network;
     PageBrowser browser;
-    desktop::WindowObserver observer;
+    desktop::DefectLog defects;
     EventLines eventLines;
     std::ostream eventOut{&eventLines};
     EventPrinter printer{eventOut};
@@ -167,7 +167,7 @@ bool start(int argc, char** argv) {
     const Settings settings = pageSettings(g.options);
     g.audio = desktop::MixerAudio::open(*g.content, kAssets, std::cerr);
     Services services{g.audio.get(), &g.browser, g.store.get(),
-                      &g.observer,   &g.network, &browserAddresses()};
+                      &g.defects,    &g.network, &browserAddresses()};
     if (g.options.events) {
         g.toldAudio = std::make_unique<ToldAudio>(g.audio.get(), g.printer);
         g.toldBrowser = std::make_unique<ToldBrowser>(g.browser, g.printer);
@@ -180,7 +180,6 @@ bool start(int argc, char** argv) {
     g.view = std::make_unique<desktop::StageRenderer>(g.renderer.get(), g.fonts, kAssets);
     g.app =
         std::make_unique<desktop::DesktopApp>(g.window.get(), g.renderer.get(), *g.stage, *g.view);
-    g.observer.app = g.app.get();
     if (g.options.events)
         g.script = std::make_unique<DriverScript>(*g.stage, g.eventOut, std::cerr);
     g.stage->launch();

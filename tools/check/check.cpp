@@ -1,6 +1,8 @@
 #include "tools/check/check.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 
 #include "shell/level_order.h"
 #include "tools/check/coverage_checks.h"
@@ -13,7 +15,7 @@ namespace {
 
 // The play position of the room: the label on its entry frame; 0 when it has none.
 int positionOf(const Content& content, const RoomReference& room) {
-    const std::string& label = content.stage().labels[room.firstFrame - 1];
+    const std::string_view label = labelOn(content.stage(), room.firstFrame);
     return playPosition(label).value_or(0);
 }
 
@@ -51,13 +53,35 @@ void printPart(const std::string& heading, const std::vector<const Finding*>& fi
     printFindings(findings, out);
 }
 
+std::string seconds(double value) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1) << value << " s";
+    return out.str();
+}
+
+Comparison compareSearches(const std::shared_ptr<const Content>& content, const RoomReference& room,
+                           const LevelSolution& reduced, SolverOptions options) {
+    options.exhaustive = true;
+    options.progress = true;
+    const LevelSolution exhaustive = solveLevel(content, room, options);
+    Comparison comparison;
+    comparison.states = exhaustive.states;
+    comparison.feasible = exhaustive.complete;
+    if (!comparison.feasible) return comparison;
+    comparison.problems = compareReached(reduced, exhaustive);
+    comparison.pairs = exhaustive.reached.size();
+    return comparison;
+}
+
 }  // namespace
 
 bool CheckReport::ok() const {
     if (findings.hasProblems()) return false;
-    return std::all_of(levels.begin(), levels.end(), [](const LevelSolution& level) {
-        return level.problems.empty() && level.softLocks == 0 && level.shortestTaps > 0;
-    });
+    const bool agree = std::all_of(comparisons.begin(), comparisons.end(),
+                                   [](const Comparison& c) { return c.problems.empty(); });
+    return agree && std::all_of(levels.begin(), levels.end(), [](const LevelSolution& level) {
+               return level.problems.empty() && level.softLocks == 0 && level.shortestTaps > 0;
+           });
 }
 
 CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckOptions& options) {
@@ -71,8 +95,14 @@ CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckO
                             std::find(options.rooms.begin(), options.rooms.end(), room->number) !=
                                 options.rooms.end();
         if (!chosen) continue;
-        report.levels.push_back(solveLevel(content, *room, options.solver));
+        SolverOptions solver = options.solver;
+        solver.progress = solver.progress || options.compare;
+        report.levels.push_back(solveLevel(content, *room, solver));
         checkFramesReached(ContentIndex(*content), *room, report.levels.back(), report.findings);
+        if (options.compare && !options.solver.exhaustive) {
+            report.comparisons.push_back(
+                compareSearches(content, *room, report.levels.back(), options.solver));
+        }
     }
     return report;
 }
@@ -92,10 +122,17 @@ void printReport(const Content& content, const CheckReport& report, const CheckO
             printPart(heading, findings, out);
             continue;
         }
-        const std::size_t count =
-            problems(findings) + level->problems.size() + (level->softLocks ? 1 : 0);
+        const Comparison* comparison =
+            report.comparisons.empty()
+                ? nullptr
+                : &report.comparisons[static_cast<std::size_t>(level - report.levels.begin())];
+        const std::size_t count = problems(findings) + level->problems.size() +
+                                  (level->softLocks ? 1 : 0) +
+                                  (comparison ? comparison->problems.size() : 0);
         out << heading << ": " << (count == 0 ? "ok" : plural(count, "problem")) << ", "
-            << level->states << " states" << (level->complete ? "" : " (bounded)") << ", ";
+            << level->states << " states" << (level->complete ? "" : " (bounded)")
+            << (level->exhaustive ? " move by move" : "") << ", " << seconds(level->seconds)
+            << ", ";
         if (level->shortestTaps > 0) {
             out << "shortest playthrough " << level->shortestTaps << " taps\n";
         } else {
@@ -104,6 +141,20 @@ void printReport(const Content& content, const CheckReport& report, const CheckO
         printFindings(findings, out);
         for (const std::string& text : level->problems) out << "  " << text << '\n';
         for (const std::string& text : level->notes) out << "  note: " << text << '\n';
+        if (!level->moveByMove.empty()) {
+            out << "  note: searched move by move, since " << level->moveByMove << '\n';
+        }
+        if (comparison && !comparison->feasible) {
+            out << "  note: the search move by move stopped at its bound of " << comparison->states
+                << " states; the searches are not compared\n";
+        } else if (comparison && comparison->problems.empty()) {
+            out << "  note: the search move by move (" << comparison->states
+                << " states) reaches the same " << comparison->pairs
+                << " (frame, progress) pairs\n";
+        }
+        if (comparison) {
+            for (const std::string& text : comparison->problems) out << "  " << text << '\n';
+        }
         if (level->softLocks) {
             out << "  " << plural(level->softLocks, "reachable state")
                 << " cannot reach the exit; the first " << level->softLockExample << '\n';

@@ -53,23 +53,107 @@ void addValue(Hasher& hash, const Value& value) {
         value);
 }
 
+void addObject(Hasher& hash, ObjectId id, const ObjectState& state, bool spent) {
+    hash.add(static_cast<std::uint64_t>(id) << 1 | std::uint64_t{spent});
+    hash.add(static_cast<std::uint64_t>(state.visible) | std::uint64_t{state.tappable} << 1 |
+             std::uint64_t{state.tinted} << 2 |
+             static_cast<std::uint64_t>(state.opacitySteps) << 8 |
+             static_cast<std::uint64_t>(state.ownFrame) << 20 |
+             static_cast<std::uint64_t>(state.tint) << 32);
+    hash.add(state.rotation);
+    hash.add(state.y);
+    hash.add(state.width);
+    if (!state.text.empty()) hash.add(std::string_view(state.text));
+    for (const Binding& binding : state.bindings) {
+        hash.add(static_cast<std::uint64_t>(binding.step->identity) << 32 |
+                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(binding.scope)) << 1 |
+                 static_cast<std::uint64_t>(binding.trigger));
+    }
+}
+
+// The variables that differ from the level's start, in the schema's order.
+void addVariables(Hasher& hash, const Stage& stage, const LevelScope& scope, bool selection,
+                  const std::vector<std::uint32_t>* changed) {
+    const VariableStore& vars = stage.vars();
+    const VariableStore& start = scope.start().vars();
+    for (std::uint32_t index : changed ? *changed : scope.variables()) {
+        if (!selection && vars.schema().isSelectionFlag(index)) continue;
+        const Value& value = vars.get(index);
+        if (value == start.get(index)) continue;
+        hash.add(static_cast<std::uint64_t>(index));
+        addValue(hash, value);
+    }
+}
+
+std::uint64_t key(const Stage& stage, const LevelScope& scope, std::vector<ObjectId>& buffer,
+                  bool withOverlay, const std::vector<std::uint32_t>* changed) {
+    Hasher hash;
+    hash.add(static_cast<std::uint64_t>(stage.frame()));
+    scope.standing(stage, buffer);
+    for (ObjectId id : buffer) {
+        if (!withOverlay && (id == scope.overlay() || scope.inOverlay(id))) continue;
+        addObject(hash, id, stage.object(id), stage.iconSpent(id));
+    }
+    addVariables(hash, stage, scope, true, changed);
+    return hash.value();
+}
+
 bool sameBindings(const std::vector<Binding>& a, const std::vector<Binding>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const Binding& x, const Binding& y) {
-                          return x.trigger == y.trigger && x.step == y.step && x.scope == y.scope;
+                          return x.trigger == y.trigger && x.step->identity == y.step->identity &&
+                                 x.scope == y.scope;
                       });
 }
 
-// Icons stand on every frame, so the standing objects include every spent one.
-std::vector<ObjectId> spentIcons(const Stage& stage, const std::vector<ObjectId>& standing) {
-    std::vector<ObjectId> spent;
-    for (ObjectId id : standing) {
-        if (stage.iconSpent(id)) spent.push_back(id);
+// The level's objects that stand on either stage, each once.
+const std::vector<ObjectId>& standingOnEither(const Stage& a, const Stage& b,
+                                              const LevelScope& scope, CopyBuffers& buffers) {
+    scope.standing(a, buffers.a);
+    scope.standing(b, buffers.b);
+    for (ObjectId id : buffers.b) {
+        if (!a.object(id).standing) buffers.a.push_back(id);
     }
-    return spent;
+    return buffers.a;
 }
 
 }  // namespace
+
+std::uint64_t stateKey(const Stage& stage, const LevelScope& scope, std::vector<ObjectId>& buffer,
+                       const std::vector<std::uint32_t>* changed) {
+    return key(stage, scope, buffer, true, changed);
+}
+
+std::uint64_t stateKeyBesideOverlay(const Stage& stage, const LevelScope& scope,
+                                    std::vector<ObjectId>& buffer) {
+    return key(stage, scope, buffer, false, nullptr);
+}
+
+void changedVariables(const Stage& stage, const LevelScope& scope,
+                      std::vector<std::uint32_t>& out) {
+    out.clear();
+    for (std::uint32_t index : scope.variables()) {
+        if (stage.vars().get(index) != scope.start().vars().get(index)) out.push_back(index);
+    }
+}
+
+std::uint64_t progressKey(const Stage& stage, const LevelScope& scope,
+                          const std::vector<std::uint32_t>* changed) {
+    Hasher hash;
+    for (const LevelIcon& icon : scope.icons()) {
+        const ObjectState& state = stage.object(icon.id);
+        hash.add(std::uint64_t{state.visible} | std::uint64_t{stage.iconSpent(icon.id)} << 1);
+    }
+    addVariables(hash, stage, scope, false, changed);
+    return hash.value();
+}
+
+bool atRest(const Stage& stage, const LevelScope& scope) {
+    if (scope.overlay() != kNoObject && stage.object(scope.overlay()).visible) return false;
+    return std::none_of(scope.icons().begin(), scope.icons().end(), [&](const LevelIcon& icon) {
+        return icon.selection != LevelIcon::kNoFlag && isTruthy(stage.vars().get(icon.selection));
+    });
+}
 
 bool sameObjectState(const ObjectState& a, const ObjectState& b) {
     return a.standing == b.standing && a.visible == b.visible && a.tappable == b.tappable &&
@@ -78,87 +162,71 @@ bool sameObjectState(const ObjectState& a, const ObjectState& b) {
            a.ownFrame == b.ownFrame && sameBindings(a.bindings, b.bindings);
 }
 
-std::uint64_t stateKey(const Stage& stage) {
-    Hasher hash;
-    hash.add(static_cast<std::uint64_t>(stage.frame()));
-    const std::vector<ObjectId> standing = stage.drawList();
-    for (ObjectId id : standing) {
-        const ObjectState& state = stage.object(id);
-        hash.add(static_cast<std::uint64_t>(id) << 1 | std::uint64_t{stage.iconSpent(id)});
-        hash.add(static_cast<std::uint64_t>(state.visible) | std::uint64_t{state.tappable} << 1 |
-                 std::uint64_t{state.tinted} << 2 |
-                 static_cast<std::uint64_t>(state.opacitySteps) << 8 |
-                 static_cast<std::uint64_t>(state.ownFrame) << 20 |
-                 static_cast<std::uint64_t>(state.tint) << 32);
-        hash.add(state.rotation);
-        hash.add(state.y);
-        hash.add(state.width);
-        hash.add(std::string_view(state.text));
-        for (const Binding& binding : state.bindings) {
-            hash.add(reinterpret_cast<std::uintptr_t>(binding.step));
-            hash.add(static_cast<std::uint64_t>(binding.scope) << 1 |
-                     static_cast<std::uint64_t>(binding.trigger));
-        }
-    }
-    const VariableStore& vars = stage.vars();
-    for (std::size_t i = 0; i < vars.schema().size(); ++i) addValue(hash, vars.get(i));
-    return hash.value();
+void assignStage(Stage& dest, const Stage& src, const LevelScope& scope, CopyBuffers& buffers) {
+    dest.copyFrom(src, standingOnEither(dest, src, scope, buffers), scope.variables());
 }
 
-StateCodec::StateCodec(int frames) : bases_(static_cast<std::size_t>(frames) + 1) {}
+void revertStage(Stage& dest, const Stage& src, const AccessLog& log) {
+    dest.copyFrom(src, log.objects, log.written);
+}
 
-StateSnapshot StateCodec::encode(const Stage& stage) {
+StateCodec::StateCodec(const LevelScope& scope)
+    : scope_(scope),
+      bases_(static_cast<std::size_t>(scope.start().content().stage().frameCount) + 1) {}
+
+const Stage& StateCodec::base(int frame) const {
+    return *bases_.at(static_cast<std::size_t>(frame)).load(std::memory_order_acquire);
+}
+
+StateSnapshot StateCodec::encode(const Stage& stage, CopyBuffers& buffers) {
     StateSnapshot snapshot;
     snapshot.frame = stage.frame();
-    snapshot.spentIcons = spentIcons(stage, stage.drawList());
+    snapshot.random = stage.randomState();
+    scope_.standing(stage, buffers.a);
+    for (ObjectId id : buffers.a) {
+        if (stage.iconSpent(id)) snapshot.spentIcons.push_back(id);
+    }
     std::atomic<const Stage*>& slot = bases_.at(static_cast<std::size_t>(stage.frame()));
     const Stage* found = slot.load(std::memory_order_acquire);
     if (!found) {
         const std::lock_guard lock(creating_);
         found = slot.load(std::memory_order_relaxed);
         if (!found) {
-            owned_.push_back(std::make_unique<const Stage>(stage));
+            auto copy = std::make_unique<Stage>(stage);
+            copy->setAccessLog(nullptr);
+            owned_.push_back(std::move(copy));
             slot.store(owned_.back().get(), std::memory_order_release);
             return snapshot;
         }
     }
     const Stage& base = *found;
-    const auto count = static_cast<ObjectId>(stage.content().placements.size());
-    for (ObjectId id = 0; id < count; ++id) {
-        const ObjectState& state = stage.object(id);
-        const ObjectState& old = base.object(id);
-        if (!state.standing && !old.standing) continue;
-        if (!sameObjectState(state, old)) snapshot.objects.emplace_back(id, state);
+    for (ObjectId id : standingOnEither(stage, base, scope_, buffers)) {
+        if (!sameObjectState(stage.object(id), base.object(id))) {
+            snapshot.objects.emplace_back(id, stage.object(id));
+        }
     }
-    const VariableStore& vars = stage.vars();
-    for (std::size_t i = 0; i < vars.schema().size(); ++i) {
-        if (vars.get(i) != base.vars().get(i)) {
-            snapshot.variables.emplace_back(static_cast<std::uint32_t>(i), vars.get(i));
+    for (std::uint32_t index : scope_.variables()) {
+        if (stage.vars().get(index) != base.vars().get(index)) {
+            snapshot.variables.emplace_back(index, stage.vars().get(index));
         }
     }
     return snapshot;
 }
 
-Stage StateCodec::decode(const StateSnapshot& snapshot, Services services) const {
-    std::optional<Stage> stage;
-    decodeInto(snapshot, services, stage);
-    return std::move(*stage);
-}
-
-void StateCodec::decodeInto(const StateSnapshot& snapshot, Services services,
-                            std::optional<Stage>& stage) const {
-    const Stage& base =
-        *bases_.at(static_cast<std::size_t>(snapshot.frame)).load(std::memory_order_acquire);
-    if (stage) {
-        *stage = base;
+void StateCodec::decodeInto(const StateSnapshot& snapshot, std::optional<Stage>& into,
+                            CopyBuffers& buffers) const {
+    const Stage& from = base(snapshot.frame);
+    if (into) {
+        assignStage(*into, from, scope_, buffers);
     } else {
-        stage.emplace(base);
+        into.emplace(from);
     }
-    stage->setServices(services);
-    for (const auto& [id, state] : snapshot.objects) stage->object(id) = state;
-    for (const auto& [index, value] : snapshot.variables) stage->vars().set(index, value);
-    stage->clearSpentIcons();
-    for (ObjectId id : snapshot.spentIcons) stage->spendIcon(id);
+    Stage& stage = *into;
+    for (const auto& [id, state] : snapshot.objects) stage.object(id) = state;
+    for (const auto& [index, value] : snapshot.variables) stage.vars().set(index, value);
+    stage.clearSpentIcons();
+    for (ObjectId id : snapshot.spentIcons) stage.spendIcon(id);
+    stage.setRandomState(snapshot.random);
 }
 
 }  // namespace keyhole::check

@@ -10,10 +10,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: keyhole-check [--assets DIR] [--room NN]... [--static-only] [--playthroughs]\n"
-    "                     [--max-states N] [--seed N]\n"
+    "                     [--exhaustive | --compare] [--max-states N] [--seed N] [--threads N]\n"
     "  Checks the shipped content: the frames, names and counts it declares, and that every\n"
     "  level can be finished from its entry frame. Exit status 0 when all is well, 1 when the\n"
-    "  content has problems, 2 when it cannot be loaded or the command line is wrong.\n";
+    "  content has problems, 2 when it cannot be loaded or the command line is wrong.\n"
+    "  Each level is searched from rest (no item selected, no close-up open) with whole\n"
+    "  moves; --exhaustive searches it move by move instead, and --compare does both and\n"
+    "  reports where they disagree.\n";
 
 bool parseCount(const char* text, std::uint64_t& out) {
     auto [end, ec] = std::from_chars(text, text + std::strlen(text), out);
@@ -43,6 +46,12 @@ int main(int argc, char** argv) {
             options.solve = false;
         } else if (arg == "--playthroughs") {
             options.playthroughs = true;
+        } else if (arg == "--exhaustive") {
+            options.solver.exhaustive = true;
+        } else if (arg == "--compare") {
+            options.compare = true;
+        } else if (arg == "--threads" && parseCount(value(), number) && number > 0) {
+            options.solver.threads = number;
         } else if (arg == "--max-states" && parseCount(value(), number) && number > 0) {
             options.solver.maxStates = number;
         } else if (arg == "--seed" && parseCount(value(), number)) {

@@ -15,7 +15,7 @@ Stage startLevel(std::shared_ptr<const Content> content, const RoomReference& ro
     hideObjects(stage);
     clearSelection(stage);
     clearRoomVariables(stage);
-    const std::string_view label = stage.content().stage().labels[room.firstFrame - 1];
+    const std::string_view label = labelOn(stage.content().stage(), room.firstFrame);
     if (label.empty()) {
         stage.goToFrame(room.firstFrame);
     } else {
@@ -29,7 +29,7 @@ std::string brokenInvariant(const Stage& stage) {
     int selections = 0;
     const VariableStore& vars = stage.vars();
     for (std::size_t index : vars.schema().selectionFlags()) {
-        if (!vars.flag(index)) continue;
+        if (!isTruthy(vars.get(index))) continue;
         ++selections;
         selected += (selected.empty() ? "" : ", ") + vars.schema().decl(index).name;
     }

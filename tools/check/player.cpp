@@ -35,8 +35,11 @@ bool Player::belongs(const Stage& stage, ObjectId id) const {
     if (placed.name.compare(0, prefix_.size(), prefix_) == 0 || placed.name == "close1_btn") {
         return true;
     }
-    const ObjectId clip = stage.content().timelines[placed.timeline].owner;
-    return clip != kNoObject && stage.placement(clip).name == "examine_mc";
+    for (ObjectId clip = stage.content().timelines[placed.timeline].owner; clip != kNoObject;
+         clip = stage.content().timelines[stage.placement(clip).timeline].owner) {
+        if (stage.placement(clip).name == "examine_mc") return true;
+    }
+    return false;
 }
 
 std::vector<Move> Player::moves(const Stage& stage, ObjectId* exit,

@@ -55,8 +55,8 @@ public:
                         "\") is drawn at " + pixels(hint.size) + " px: shorten it");
             }
             for (const ObjectId under : layout::thingsUnder(stage_, hint.band, hint.object)) {
-                problem("the hint label of " + name + " lies over " +
-                        stage_.placement(under).name + ", another thing to tap");
+                problem("the hint label of " + name + " lies over " + stage_.placement(under).name +
+                        ", another thing to tap");
             }
             if (!hint.placed) {
                 problem("the hint label of " + name + " finds no free place: it overlaps " +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <queue>
@@ -9,9 +10,10 @@
 #include <thread>
 #include <unordered_map>
 
-#include "tools/check/game_state.h"
+#include "tools/check/expansion.h"
 #include "tools/check/play_support.h"
 #include "tools/check/player.h"
+#include "tools/check/threads.h"
 
 namespace keyhole::check {
 
@@ -22,16 +24,25 @@ constexpr std::size_t kMaxProblems = 40;
 
 struct StateInfo {
     std::uint64_t key = 0;
+    std::uint64_t progress = 0;
     std::uint32_t parent = kNone;  // the state it was first reached from
-    ObjectId object = kNoObject;   // and the move that reached it
-    Move::Kind kind = Move::Kind::Tap;
+    std::uint32_t movesBegin = 0;  // and the player's moves that reached it, in the arena
+    std::uint32_t moveCount = 0;
+    int frame = 0;
+    bool rest = false;
     bool goal = false;       // the exit hotspot can be tapped here
     bool truncated = false;  // a move led beyond the bound on states
 };
 
 struct Edge {
     std::uint32_t to = 0;
-    std::uint8_t taps = 1;
+    std::uint32_t taps = 1;
+};
+
+struct Pending {
+    std::uint32_t id = 0;
+    bool rest = false;
+    StateSnapshot snapshot;
 };
 
 class Search {
@@ -42,12 +53,13 @@ public:
           room_(room),
           options_(options),
           player_(std::string(room.number)) {
-        if (options_.threads == 0)
-            options_.threads = std::max(1u, std::thread::hardware_concurrency());
+        if (options_.threads == 0) options_.threads = usableCores();
         result_.room = std::string(room.number);
+        exhaustive_ = options_.exhaustive;
     }
 
     LevelSolution run() {
+        const auto began = std::chrono::steady_clock::now();
         Stage start = startLevel(content_, room_, Services{.observer = &log_}, options_.seed);
         if (start.frame() != room_.firstFrame) {
             problem("the level does not start on its entry frame " +
@@ -56,8 +68,20 @@ public:
             return std::move(result_);
         }
         reportDefects("entering the level");
+        scope_.emplace(start, room_);
+        codec_.emplace(*scope_);
         explore(start);
+        if (!exhaustive_ && !broken_.empty()) {
+            result_.moveByMove = broken_;
+            exhaustive_ = true;
+            explore(start);
+        }
+        result_.exhaustive = exhaustive_;
+        for (const StateInfo& info : states_) result_.framesReached.insert(info.frame);
         analyse(start);
+        if (options_.progress) collectReached();
+        result_.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         return std::move(result_);
     }
 
@@ -73,132 +97,63 @@ private:
         log_.defects.clear();
     }
 
-    bool inRoom(int frame) const { return frame >= room_.firstFrame && frame <= room_.lastFrame; }
+    Workspace& workspace(std::size_t thread) {
+        while (workspaces_.size() <= thread) {
+            workspaces_.push_back(std::make_unique<Workspace>(*scope_, player_));
+        }
+        return *workspaces_[thread];
+    }
+
+    Expander expander() {
+        return {*scope_, player_, *codec_, index_, exhaustive_, options_.progress};
+    }
 
     // Breadth first, one layer of states at a time: the states of a layer are expanded
     // on several threads, then their successors are numbered in order, so the result
     // does not depend on the number of threads.
     void explore(const Stage& start) {
-        std::vector<Pending> layer;
-        const std::uint64_t key = stateKey(start);
-        states_.push_back({key});
+        states_.clear();
+        index_.clear();
+        offsets_.clear();
+        edges_.clear();
+        moves_.clear();
+        result_.complete = true;
+        broken_.clear();
+        std::vector<ObjectId> buffer;
+        const std::uint64_t key = stateKey(start, *scope_, buffer);
+        states_.push_back(
+            {key, progressKey(start, *scope_), kNone, 0, 0, start.frame(), atRest(start, *scope_)});
         index_.emplace(key, 0);
-        layer.push_back({0, codec_.encode(start)});
-        result_.framesReached.insert(start.frame());
+        std::vector<Pending> layer;
+        layer.push_back({0, states_[0].rest, codec_->encode(start, workspace(0).buffers)});
         offsets_.push_back(0);
+        const Expander expand = expander();
         while (!layer.empty()) {
             std::vector<Expansion> expansions(layer.size());
             forEach(layer.size(), [&](std::size_t i, Workspace& space) {
-                expansions[i] = expand(layer[i], space);
+                expansions[i] = expand.expand(layer[i].snapshot, layer[i].rest, space);
             });
             std::vector<Pending> next;
             for (std::size_t i = 0; i < layer.size(); ++i) merge(layer[i], expansions[i], next);
+            if (!exhaustive_ && !broken_.empty()) return;
             layer = std::move(next);
         }
         result_.states = states_.size();
     }
 
-    struct Pending {
-        std::uint32_t id = 0;
-        StateSnapshot snapshot;
-    };
-
-    struct Successor {
-        std::uint64_t key = 0;
-        Move move;
-        std::uint8_t taps = 1;
-        std::optional<StateSnapshot> snapshot;  // only for states not known before
-    };
-
-    struct Expansion {
-        ObjectId exit = kNoObject;
-        std::vector<Successor> next;
-        std::vector<std::string> problems;
-        std::vector<std::string> notes;
-    };
-
-    // A hotspot of the view that lies wholly under another object while no close-up is
-    // open: a player can never tap it there.
-    static void noteCovered(const Stage& stage, const std::vector<ObjectId>& covered,
-                            Expansion& out) {
-        const ObjectId overlay = stage.find("examine_mc");
-        if (covered.empty() || (overlay != kNoObject && stage.shown(overlay))) return;
-        for (ObjectId id : covered) {
-            const Rect rect = stage.boundsOf(id);
-            const ObjectId above = stage.topmostAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
-            out.notes.push_back("frame " + std::to_string(stage.frame()) + ": " +
-                                stage.placement(id).name + " is bound but lies under " +
-                                (above == kNoObject ? std::string("nothing tappable")
-                                                    : stage.placement(above).name));
-        }
-    }
-
     template <typename Work>
     void forEach(std::size_t count, const Work& work) {
-        const std::size_t threads = std::min<std::size_t>(options_.threads, (count + 63) / 64);
+        const std::size_t threads = std::min<std::size_t>(options_.threads, (count + 15) / 16);
+        for (std::size_t t = 0; t < threads; ++t) workspace(t);
         std::atomic<std::size_t> cursor{0};
-        auto worker = [&] {
-            Workspace space;
+        auto worker = [&](std::size_t thread) {
+            Workspace& space = *workspaces_[thread];
             for (std::size_t i = cursor++; i < count; i = cursor++) work(i, space);
         };
         std::vector<std::thread> pool;
-        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-        worker();
+        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
+        worker(0);
         for (std::thread& thread : pool) thread.join();
-    }
-
-    // What one thread keeps between expansions: its defect log and two stages whose
-    // storage each copy reuses.
-    struct Workspace {
-        DefectLog log;
-        std::optional<Stage> stage;
-        std::optional<Stage> next;
-    };
-
-    Expansion expand(const Pending& pending, Workspace& space) {
-        Expansion out;
-        DefectLog& log = space.log;
-        codec_.decodeInto(pending.snapshot, Services{.observer = &log}, space.stage);
-        const Stage& stage = *space.stage;
-        const std::uint64_t own = states_[pending.id].key;
-        std::vector<ObjectId> covered;
-        const std::vector<Move> moves = player_.moves(stage, &out.exit, &covered);
-        noteCovered(stage, covered, out);
-        for (const Move& move : moves) {
-            if (space.next) {
-                *space.next = stage;
-            } else {
-                space.next.emplace(stage);
-            }
-            Stage& next = *space.next;
-            log.defects.clear();
-            const MoveOutcome outcome = player_.apply(next, move);
-            // Named only when something went wrong: most moves go well.
-            auto report = [&](const std::string& what) {
-                out.problems.push_back("frame " + std::to_string(stage.frame()) + ", " +
-                                       player_.describe(stage, move) + ": " + what);
-            };
-            if (!outcome.problem.empty()) report(outcome.problem);
-            for (const std::string& defect : log.defects) report(defect);
-            if (const std::string broken = brokenInvariant(next); !broken.empty()) report(broken);
-            if (!inRoom(next.frame())) {
-                if (move.kind != Move::Kind::Menu || next.frame() != room_.firstFrame) {
-                    report("the stage leaves the level, to frame " + std::to_string(next.frame()));
-                }
-                continue;
-            }
-            if (!next.timers().empty()) {
-                report("a timer runs in the level; the search does not wait for it");
-            }
-            Successor successor{stateKey(next),
-                                move,
-                                static_cast<std::uint8_t>(std::clamp(outcome.taps, 1, 255)),
-                                {}};
-            if (successor.key == own) continue;
-            if (!index_.count(successor.key)) successor.snapshot = codec_.encode(next);
-            out.next.push_back(std::move(successor));
-        }
-        return out;
     }
 
     void merge(const Pending& pending, Expansion& expansion, std::vector<Pending>& next) {
@@ -209,14 +164,12 @@ private:
                 result_.notes.push_back(std::move(text));
             }
         }
+        if (!expansion.broken.empty() && broken_.empty()) broken_ = expansion.broken;
         if (expansion.exit != kNoObject) {
             states_[id].goal = true;
-            if (!exitChecked_) {
-                checkExit(codec_.decode(pending.snapshot, Services{.observer = &log_}),
-                          expansion.exit);
-            }
+            if (!exitChecked_) checkExit(pending.snapshot, expansion.exit);
         }
-        std::set<std::uint32_t> targets;
+        std::vector<Edge> targets;
         for (Successor& successor : expansion.next) {
             std::uint32_t to = kNone;
             if (auto found = index_.find(successor.key); found != index_.end()) {
@@ -227,25 +180,44 @@ private:
                 continue;
             } else {
                 to = static_cast<std::uint32_t>(states_.size());
-                states_.push_back({successor.key, id, successor.move.object, successor.move.kind});
+                states_.push_back({successor.key, successor.progress, id,
+                                   static_cast<std::uint32_t>(moves_.size()),
+                                   static_cast<std::uint32_t>(successor.run.steps.size()),
+                                   successor.frame, successor.rest});
+                moves_.insert(moves_.end(), successor.run.steps.begin(), successor.run.steps.end());
                 index_.emplace(successor.key, to);
-                result_.framesReached.insert(successor.snapshot->frame);
-                next.push_back({to, std::move(*successor.snapshot)});
+                next.push_back({to, successor.rest, std::move(*successor.snapshot)});
             }
-            if (targets.insert(to).second) edges_.push_back({to, successor.taps});
+            const auto taps = static_cast<std::uint32_t>(std::max(successor.run.taps, 1));
+            auto known = std::find_if(targets.begin(), targets.end(),
+                                      [&](const Edge& edge) { return edge.to == to; });
+            if (known == targets.end()) {
+                targets.push_back({to, taps});
+            } else {
+                known->taps = std::min(known->taps, taps);
+            }
         }
+        edges_.insert(edges_.end(), targets.begin(), targets.end());
         offsets_.push_back(static_cast<std::uint32_t>(edges_.size()));
     }
 
+    Stage decode(const StateSnapshot& snapshot) {
+        std::optional<Stage> stage;
+        codec_->decodeInto(snapshot, stage, workspace(0).buffers);
+        stage->setServices(Services{.observer = &log_});
+        stage->setAccessLog(nullptr);
+        return std::move(*stage);
+    }
+
     // The exit must finish the level: the stage moves on out of the room, unharmed.
-    void checkExit(const Stage& stage, ObjectId exit) {
+    void checkExit(const StateSnapshot& snapshot, ObjectId exit) {
         exitChecked_ = true;
-        Stage next = stage;
-        Player::tapObject(next, exit);
+        Stage next = decode(snapshot);
         const std::string where =
-            "frame " + std::to_string(stage.frame()) + ", tap " + stage.placement(exit).name;
+            "frame " + std::to_string(next.frame()) + ", tap " + next.placement(exit).name;
+        Player::tapObject(next, exit);
         reportDefects(where);
-        if (inRoom(next.frame())) problem(where + ": the stage stays in the level");
+        if (scope_->inRoom(next.frame())) problem(where + ": the stage stays in the level");
     }
 
     void analyse(const Stage& start) {
@@ -257,7 +229,7 @@ private:
                 ++reverseOffsets[edges_[e].to + 1];
         }
         for (std::size_t i = 0; i < n; ++i) reverseOffsets[i + 1] += reverseOffsets[i];
-        std::vector<std::pair<std::uint32_t, std::uint8_t>> reverse(edges_.size());
+        std::vector<Edge> reverse(edges_.size());
         std::vector<std::uint32_t> fill(reverseOffsets.begin(), reverseOffsets.end() - 1);
         for (std::size_t from = 0; from < n; ++from) {
             for (std::uint32_t e = offsets_[from]; e < offsets_[from + 1]; ++e) {
@@ -280,10 +252,10 @@ private:
             open.pop();
             if (d != distance[at]) continue;
             for (std::uint32_t r = reverseOffsets[at]; r < reverseOffsets[at + 1]; ++r) {
-                const auto [from, taps] = reverse[r];
-                if (d + taps < distance[from]) {
-                    distance[from] = d + taps;
-                    open.emplace(distance[from], from);
+                const Edge& back = reverse[r];
+                if (d + back.taps < distance[back.to]) {
+                    distance[back.to] = d + back.taps;
+                    open.emplace(distance[back.to], back.to);
                 }
             }
         }
@@ -297,25 +269,35 @@ private:
         findSoftLocks(start, reverse, reverseOffsets);
     }
 
+    // Describes each of the run's moves as it is made on the stage.
+    void describeRun(Stage& stage, const std::vector<Move>& moves, std::vector<std::string>& out) {
+        for (const Move& move : moves) {
+            out.push_back(player_.describe(stage, move));
+            player_.apply(stage, move);
+        }
+    }
+
     std::vector<std::string> shortestPlaythrough(const Stage& start,
                                                  const std::vector<std::uint32_t>& distance) {
         std::vector<std::string> steps;
         Stage stage = start;
         std::uint32_t at = 0;
+        const Expander expand = expander();
+        Workspace& space = workspace(0);
         while (distance[at] != 1) {
+            const Expansion expansion =
+                expand.expand(codec_->encode(stage, space.buffers), states_[at].rest, space);
             bool moved = false;
-            ObjectId exit = kNoObject;
-            for (const Move& move : player_.moves(stage, &exit)) {
-                Stage next = stage;
-                const MoveOutcome outcome = player_.apply(next, move);
-                auto found = index_.find(stateKey(next));
+            for (const Successor& successor : expansion.next) {
+                auto found = index_.find(successor.key);
                 if (found == index_.end()) continue;
                 const std::uint32_t to = found->second;
-                if (distance[to] + static_cast<std::uint32_t>(std::max(outcome.taps, 1)) !=
-                    distance[at])
+                if (distance[to] == std::numeric_limits<std::uint32_t>::max() ||
+                    distance[to] + static_cast<std::uint32_t>(std::max(successor.run.taps, 1)) !=
+                        distance[at]) {
                     continue;
-                steps.push_back(player_.describe(stage, move));
-                stage = std::move(next);
+                }
+                describeRun(stage, successor.run.steps, steps);
                 at = to;
                 moved = true;
                 break;
@@ -331,8 +313,7 @@ private:
         return steps;
     }
 
-    void findSoftLocks(const Stage& start,
-                       const std::vector<std::pair<std::uint32_t, std::uint8_t>>& reverse,
+    void findSoftLocks(const Stage& start, const std::vector<Edge>& reverse,
                        const std::vector<std::uint32_t>& reverseOffsets) {
         // States cut off by the bound might still lead to the exit: they count as good.
         const std::size_t n = states_.size();
@@ -348,7 +329,7 @@ private:
             const std::uint32_t at = stack.back();
             stack.pop_back();
             for (std::uint32_t r = reverseOffsets[at]; r < reverseOffsets[at + 1]; ++r) {
-                const std::uint32_t from = reverse[r].first;
+                const std::uint32_t from = reverse[r].to;
                 if (!good[from]) {
                     good[from] = true;
                     stack.push_back(from);
@@ -373,24 +354,17 @@ private:
         Stage stage = start;
         std::vector<std::string> steps;
         for (std::uint32_t at : path) {
-            bool moved = false;
-            ObjectId exit = kNoObject;
-            for (const Move& move : player_.moves(stage, &exit)) {
-                if (move.kind != states_[at].kind || move.object != states_[at].object) continue;
-                steps.push_back(player_.describe(stage, move));
-                player_.apply(stage, move);
-                moved = true;
-                break;
-            }
-            if (!moved) break;
+            const StateInfo& info = states_[at];
+            describeRun(stage,
+                        std::vector<Move>(moves_.begin() + info.movesBegin,
+                                          moves_.begin() + info.movesBegin + info.moveCount),
+                        steps);
         }
         log_.defects.clear();
         std::string held;
-        for (const IconDecl& icon : content_->icons) {
-            const ObjectId id = stage.find(icon.name);
-            if (icon.owner == "room " + result_.room && id != kNoObject &&
-                stage.object(id).visible) {
-                held += (held.empty() ? "" : " ") + icon.name;
+        for (const LevelIcon& icon : scope_->icons()) {
+            if (stage.object(icon.id).visible) {
+                held += (held.empty() ? "" : " ") + stage.placement(icon.id).name;
             }
         }
         std::string text = "on frame " + std::to_string(stage.frame()) + " holding " +
@@ -405,26 +379,80 @@ private:
         return text;
     }
 
+    void collectReached() {
+        for (const StateInfo& info : states_)
+            result_.reached.emplace_back(info.frame, info.progress);
+        std::sort(result_.reached.begin(), result_.reached.end());
+        result_.reached.erase(std::unique(result_.reached.begin(), result_.reached.end()),
+                              result_.reached.end());
+    }
+
     std::shared_ptr<const Content> content_;
     const RoomReference& room_;
     SolverOptions options_;
+    bool exhaustive_ = false;
     Player player_;
     DefectLog log_;
-    StateCodec codec_{content_->stage().frameCount};
+    std::optional<LevelScope> scope_;
+    std::optional<StateCodec> codec_;
+    std::vector<std::unique_ptr<Workspace>> workspaces_;
     std::vector<StateInfo> states_;
     std::unordered_map<std::uint64_t, std::uint32_t> index_;
     std::vector<std::uint32_t> offsets_;
     std::vector<Edge> edges_;
+    std::vector<Move> moves_;
+    std::string broken_;
     bool exitChecked_ = false;
     std::set<std::string> seen_;
     LevelSolution result_;
 };
+
+// The frames of the pairs in `a` that `b` lacks, as text.
+std::string framesOnlyIn(const std::vector<std::pair<int, std::uint64_t>>& a,
+                         const std::vector<std::pair<int, std::uint64_t>>& b, std::size_t& count) {
+    std::vector<std::pair<int, std::uint64_t>> only;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
+    count = only.size();
+    std::set<int> frames;
+    for (const auto& pair : only) frames.insert(pair.first);
+    std::string text;
+    std::size_t listed = 0;
+    for (int frame : frames) {
+        if (listed++ == 12) {
+            text += ", ...";
+            break;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(frame);
+    }
+    return text;
+}
 
 }  // namespace
 
 LevelSolution solveLevel(std::shared_ptr<const Content> content, const RoomReference& room,
                          const SolverOptions& options) {
     return Search(std::move(content), room, options).run();
+}
+
+std::vector<std::string> compareReached(const LevelSolution& reduced,
+                                        const LevelSolution& exhaustive) {
+    std::vector<std::string> out;
+    std::size_t count = 0;
+    std::string frames = framesOnlyIn(exhaustive.reached, reduced.reached, count);
+    if (count > 0) {
+        out.push_back(std::to_string(count) +
+                      " (frame, progress) pairs are reached move by move but not from rest, on "
+                      "frames " +
+                      frames);
+    }
+    frames = framesOnlyIn(reduced.reached, exhaustive.reached, count);
+    if (count > 0) {
+        out.push_back(std::to_string(count) +
+                      " (frame, progress) pairs are reached from rest but not move by move, on "
+                      "frames " +
+                      frames);
+    }
+    return out;
 }
 
 }  // namespace keyhole::check

@@ -57,33 +57,46 @@ ContentModule roomModule(std::vector<FrameScript> extra, std::string doorFlag = 
     return module;
 }
 
-LevelSolution solve(const ContentModule& room) {
+// Each case runs with both searches: from rest, and move by move.
+constexpr bool kSearches[] = {false, true};
+
+const char* searchName(bool exhaustive) { return exhaustive ? "move by move" : "from rest"; }
+
+LevelSolution solve(const ContentModule& room, bool exhaustive = false) {
     auto modules = test::genericModules();
     modules.push_back(&room);
-    return solveLevel(test::buildFixture(kAssets, modules), kRoom);
+    return solveLevel(test::buildFixture(kAssets, modules), kRoom, {.exhaustive = exhaustive});
 }
 
 TEST(Solver, FindsTheShortestPlaythroughToTheExit) {
-    const LevelSolution level = solve(roomModule({}));
-    EXPECT_TRUE(level.problems.empty()) << level.problems.front();
-    EXPECT_TRUE(level.complete);
-    EXPECT_EQ(level.softLocks, 0u);
-    EXPECT_EQ(level.shortestTaps, 5);
-    EXPECT_EQ(level.playthrough,
-              (std::vector<std::string>{"tap s01_shelf", "tap s01_getkey", "tap s01_back",
-                                        "tap s01_door", "tap s01_endlevel"}));
-    // Entry, shelf, locked door, shelf with the key held, entry with it, open door.
-    EXPECT_EQ(level.states, 6u);
+    for (bool exhaustive : kSearches) {
+        SCOPED_TRACE(searchName(exhaustive));
+        const LevelSolution level = solve(roomModule({}), exhaustive);
+        EXPECT_TRUE(level.problems.empty()) << level.problems.front();
+        EXPECT_TRUE(level.complete);
+        EXPECT_EQ(level.exhaustive, exhaustive);
+        EXPECT_EQ(level.softLocks, 0u);
+        EXPECT_EQ(level.shortestTaps, 5);
+        EXPECT_EQ(level.playthrough,
+                  (std::vector<std::string>{"tap s01_shelf", "tap s01_getkey", "tap s01_back",
+                                            "tap s01_door", "tap s01_endlevel"}));
+        // Entry, shelf, locked door, shelf with the key held, entry with it, open door.
+        EXPECT_EQ(level.states, 6u);
+    }
 }
 
 TEST(Solver, ReportsStatesFromWhichTheExitCannotBeReached) {
-    const LevelSolution level =
-        solve(roomModule({{21, {tap("s01_smash", "setVar", {"broken_01", when("true")})}}},
-                         "key_pos_01 && !broken_01"));
-    EXPECT_EQ(level.shortestTaps, 5);
-    EXPECT_GT(level.softLocks, 0u);
-    EXPECT_NE(level.softLockExample.find("tap s01_smash"), std::string::npos)
-        << level.softLockExample;
+    for (bool exhaustive : kSearches) {
+        SCOPED_TRACE(searchName(exhaustive));
+        const LevelSolution level =
+            solve(roomModule({{21, {tap("s01_smash", "setVar", {"broken_01", when("true")})}}},
+                             "key_pos_01 && !broken_01"),
+                  exhaustive);
+        EXPECT_EQ(level.shortestTaps, 5);
+        EXPECT_GT(level.softLocks, 0u);
+        EXPECT_NE(level.softLockExample.find("tap s01_smash"), std::string::npos)
+            << level.softLockExample;
+    }
 }
 
 // A view that no play shows is reported with its row: here the door never opens.
@@ -126,14 +139,16 @@ TEST(Solver, ReportsWhatGoesWrongOnTheWay) {
          {{21, {runOn("s01_cover", "setVisible", {when("true")})}}},
          "the exit s01_endlevel cannot be reached"},
     };
-    for (const FaultCase& c : cases) {
-        const LevelSolution level = solve(roomModule(c.extra));
-        bool found = false;
-        for (const std::string& problem : level.problems) {
-            found = found || problem.find(c.problem) != std::string::npos;
+    for (bool exhaustive : kSearches) {
+        for (const FaultCase& c : cases) {
+            const LevelSolution level = solve(roomModule(c.extra), exhaustive);
+            bool found = false;
+            for (const std::string& problem : level.problems) {
+                found = found || problem.find(c.problem) != std::string::npos;
+            }
+            EXPECT_TRUE(found) << c.name << ", " << searchName(exhaustive) << ": "
+                               << (level.problems.empty() ? "no problem" : level.problems.front());
         }
-        EXPECT_TRUE(found) << c.name << ": "
-                           << (level.problems.empty() ? "no problem" : level.problems.front());
     }
 }
 
@@ -160,6 +175,16 @@ TEST(Solver, StopsGrowingAtItsBoundAndSaysSo) {
 // A room played with the inventory and the close-up overlay: a pen and a note taken in
 // place, the note's close-up where the pen writes on it, and a door opened by using the
 // written note. The door lies under the open overlay, so the close-up must be closed.
+// Each case adds objects, steps, actions or variables to see one behaviour.
+struct ItemRoomExtra {
+    std::string assets;
+    std::vector<FrameScript> frames;        // steps added to the room's frames
+    std::vector<ClipFrameScript> closeUps;  // steps added to its close-up frames
+    std::vector<ActionSpec> actions;
+    std::vector<std::pair<std::string, Script>> handlers;
+    std::vector<VariableDecl> variables;
+};
+
 const std::string kItemAssets = std::string(R"(
 stage frames=30
 object examine_mc clip on=1-30 at=120,30,1040,560 frames=3 visible=false layer=50
@@ -176,8 +201,27 @@ object s01_back button on=21-22 at=150,480,100,80 layer=10
 object s01_endlevel button on=22 at=550,100,100,100 layer=10
 )";
 
-const ContentModule& itemRoom() {
-    static const ContentModule module{
+// Start-up binds every icon to its inventory action, as the game's first frame does.
+void bindIcons(const Call& call) {
+    call.stage().runScript(call.stage().content().iconBindings, kNoObject, kNoObject);
+}
+
+template <typename Scripts>
+void addSteps(Scripts& own, const Scripts& extra) {
+    for (const auto& more : extra) {
+        for (auto& script : own) {
+            if (script.frame == more.frame)
+                script.steps.insert(script.steps.end(), more.steps.begin(), more.steps.end());
+        }
+    }
+}
+
+LevelSolution solveItemRoom(const ItemRoomExtra& extra, bool exhaustive) {
+    static const ContentModule startUp{.name = "start-up",
+                                       .actions = {{"bindIcons", bindIcons, ""}},
+                                       .sounds = {{"Getitem", "sndgetitem"}},
+                                       .frames = {{1, {run("bindIcons")}}}};
+    ContentModule room{
         .name = "room 01",
         .variables = {{"pen_pos_01", VarType::Bool, VarGroup::RoomFlag},
                       {"pen_foc_01", VarType::Bool, VarGroup::RoomFlag},
@@ -186,6 +230,7 @@ const ContentModule& itemRoom() {
                       {"note2_foc_01", VarType::Bool, VarGroup::RoomFlag},
                       {"note2_test_01", VarType::Bool, VarGroup::RoomFlag}},
         .icons = {{"s01_pen", 1}, {"s01_note", 2, IconAction::SelectAndExamine}, {"s01_note2", 2}},
+        .actions = extra.actions,
         .handlers = {{"f01_usepen", {run("combineItems", {"pen", "note", "note2", ""})}}},
         .frames =
             {
@@ -203,37 +248,94 @@ const ContentModule& itemRoom() {
             },
         .clipFrames = {closeUpFrame(2, {tap("s01_usepen", "f01_usepen")}), closeUpFrame(3, {})},
     };
-    return module;
+    room.variables.insert(room.variables.end(), extra.variables.begin(), extra.variables.end());
+    room.handlers.insert(room.handlers.end(), extra.handlers.begin(), extra.handlers.end());
+    addSteps(room.frames, extra.frames);
+    addSteps(room.clipFrames, extra.closeUps);
+    auto modules = test::genericModules();
+    modules.push_back(&startUp);
+    modules.push_back(&room);
+    return solveLevel(test::buildFixture(kItemAssets + extra.assets, modules), {"01", 20, 22},
+                      {.exhaustive = exhaustive, .progress = true});
 }
 
-// Start-up binds every icon to its inventory action, as the game's first frame does.
-void bindIcons(const Call& call) {
-    call.stage().runScript(call.stage().content().iconBindings, kNoObject, kNoObject);
+// Both searches of the room, which must reach the same (frame, progress) pairs.
+std::pair<LevelSolution, LevelSolution> solveBoth(const ItemRoomExtra& extra) {
+    auto both = std::pair{solveItemRoom(extra, false), solveItemRoom(extra, true)};
+    EXPECT_EQ(compareReached(both.first, both.second), std::vector<std::string>{});
+    return both;
 }
 
 TEST(Solver, PlaysTheInventoryAndTheCloseUpsAsAPlayerDoes) {
-    static const ContentModule sounds{.name = "start-up",
-                                      .actions = {{"bindIcons", bindIcons, ""}},
-                                      .sounds = {{"Getitem", "sndgetitem"}},
-                                      .frames = {{1, {run("bindIcons")}}}};
-    auto modules = test::genericModules();
-    modules.push_back(&sounds);
-    modules.push_back(&itemRoom());
-    const LevelSolution level =
-        solveLevel(test::buildFixture(kItemAssets, modules), {"01", 20, 22});
-    EXPECT_TRUE(level.problems.empty()) << level.problems.front();
-    EXPECT_EQ(level.softLocks, 0u);
-    // The door may be visited before or after the note is written; the writing itself
-    // is one run of taps: open the note, select the pen, write, close the close-up.
-    const std::vector<std::string> writing = {"tap s01_note", "tap s01_pen", "tap s01_usepen",
-                                              "tap close1_btn"};
-    EXPECT_NE(std::search(level.playthrough.begin(), level.playthrough.end(), writing.begin(),
-                          writing.end()),
-              level.playthrough.end());
-    ASSERT_GE(level.playthrough.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(level.playthrough.end() - 3, level.playthrough.end()),
-              (std::vector<std::string>{"tap s01_note2", "tap s01_usenote2", "tap s01_endlevel"}));
-    EXPECT_EQ(level.shortestTaps, 10);
+    const auto [rest, moveByMove] = solveBoth({});
+    for (const LevelSolution* level : {&rest, &moveByMove}) {
+        SCOPED_TRACE(searchName(level->exhaustive));
+        EXPECT_TRUE(level->problems.empty()) << level->problems.front();
+        EXPECT_EQ(level->softLocks, 0u);
+        // The door may be visited before or after the note is written; the writing itself
+        // is one run of taps: open the note, select the pen, write, close the close-up.
+        const std::vector<std::string> writing = {"tap s01_note", "tap s01_pen", "tap s01_usepen",
+                                                  "tap close1_btn"};
+        EXPECT_NE(std::search(level->playthrough.begin(), level->playthrough.end(), writing.begin(),
+                              writing.end()),
+                  level->playthrough.end());
+        ASSERT_GE(level->playthrough.size(), 3u);
+        EXPECT_EQ(
+            std::vector<std::string>(level->playthrough.end() - 3, level->playthrough.end()),
+            (std::vector<std::string>{"tap s01_note2", "tap s01_usenote2", "tap s01_endlevel"}));
+        EXPECT_EQ(level->shortestTaps, 10);
+    }
+    EXPECT_LT(rest.states, moveByMove.states);
+}
+
+TEST(Solver, SearchesMoveByMoveFromAStateThatCannotBeBroughtBackToRest) {
+    // Dropping the pen while it is selected hides its icon and leaves it selected: no tap
+    // clears that selection, so the search goes on from there move by move.
+    const auto [rest, moveByMove] = solveBoth({
+        .assets = "object s01_drop button on=20 at=750,100,100,100 layer=10\n",
+        .frames = {{20, {tap("s01_drop", "f01_drop")}}},
+        .handlers = {{"f01_drop",
+                      {guarded("pen_foc_01", runOn("s01_pen", "setVisible", {when("false")}))}}},
+    });
+    for (const LevelSolution* level : {&rest, &moveByMove}) {
+        SCOPED_TRACE(searchName(level->exhaustive));
+        EXPECT_GT(level->softLocks, 0u);
+        EXPECT_NE(level->softLockExample.find("tap s01_pen, tap s01_drop"), std::string::npos)
+            << level->softLockExample;
+    }
+    EXPECT_FALSE(rest.exhaustive);
+}
+
+// Play reads the overlay or the frame, which close-ups and the views must not depend on.
+void ringIfOpen(const Call& call) {
+    if (call.stage().object(call.find("examine_mc")).visible) call.stage().setVar("rung_01", true);
+}
+void markDoorView(const Call& call) {
+    if (call.stage().frame() == 21) call.stage().setVar("marked_01", true);
+}
+
+TEST(Solver, GivesWayToTheSearchMoveByMoveWhenAViewActsOtherwiseUnderACloseUp) {
+    const auto [rest, moveByMove] = solveBoth({
+        .assets = "object s01_bell button on=20 at=20,612,100,80 layer=10\n",
+        .frames = {{20, {tap("s01_bell", "ringIfOpen")}}},
+        .actions = {{"ringIfOpen", ringIfOpen, ""}},
+        .variables = {{"rung_01", VarType::Bool, VarGroup::RoomFlag}},
+    });
+    EXPECT_TRUE(rest.exhaustive);
+    EXPECT_NE(rest.moveByMove.find("s01_bell"), std::string::npos) << rest.moveByMove;
+}
+
+TEST(Solver, KeepsACloseUpThatReadsTheFrameApartForEachView) {
+    // The note's close-up marks something only over the door's view: found there although
+    // the close-up was first tried over another view.
+    const auto [rest, moveByMove] = solveBoth({
+        .assets = "object s01_mark button in=examine_mc on=2 at=300,200,100,100 layer=51\n",
+        .closeUps = {{"examine_mc", 2, {tap("s01_mark", "markDoorView")}}},
+        .actions = {{"markDoorView", markDoorView, ""}},
+        .variables = {{"marked_01", VarType::Bool, VarGroup::RoomFlag}},
+    });
+    EXPECT_FALSE(rest.exhaustive) << rest.moveByMove;
+    EXPECT_GT(rest.reached.size(), solveItemRoom({}, false).reached.size());
 }
 
 }  // namespace

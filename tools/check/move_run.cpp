@@ -1,0 +1,109 @@
+#include "tools/check/move_run.h"
+
+#include <algorithm>
+
+#include "tools/check/game_state.h"
+#include "tools/check/puzzle_entry.h"
+
+namespace keyhole::check {
+
+bool Play::step(Stage& stage, const Move& move, MoveRun& run, std::vector<std::string>& problems,
+                std::vector<std::uint32_t>* selectionsRead) {
+    const int frame = stage.frame();
+    // Named only when something went wrong: most moves go well. A check's solution is
+    // read off its binding before the move takes the panel away.
+    const std::string solution =
+        move.kind == Move::Kind::Solve ? player_.describe(stage, move) : std::string{};
+    auto report = [&](const std::string& what) {
+        const std::string name =
+            move.kind == Move::Kind::Solve ? solution
+            : move.kind == Move::Kind::Menu
+                ? "tap menu_btn, then resume_btn"
+                : std::string(move.kind == Move::Kind::Press ? "press " : "tap ") +
+                      stage.placement(move.object).name;
+        problems.push_back("frame " + std::to_string(frame) + ", " + name + ": " + what);
+    };
+    defects_.defects.clear();
+    const std::size_t reads = log_.read.size();
+    const std::size_t touched = log_.objects.size();
+    const std::size_t written = log_.written.size();
+    const MoveOutcome outcome = player_.apply(stage, move);
+    const VariableSchema& schema = stage.vars().schema();
+    if (selectionsRead) {
+        for (std::size_t i = reads; i < log_.read.size(); ++i) {
+            const std::uint32_t flag = log_.read[i];
+            if (!schema.isSelectionFlag(flag) || scope_.iconSelectedBy(flag) == kNoObject) continue;
+            if (std::find(selectionsRead->begin(), selectionsRead->end(), flag) ==
+                selectionsRead->end()) {
+                selectionsRead->push_back(flag);
+            }
+        }
+    }
+    run.steps.push_back(move);
+    run.taps += std::max(outcome.taps, 1);
+    if (!outcome.problem.empty()) report(outcome.problem);
+    for (const std::string& defect : defects_.defects) report(defect);
+    if (const std::string broken = brokenInvariant(stage); !broken.empty()) report(broken);
+    for (std::size_t i = touched; i < log_.objects.size(); ++i) {
+        const ObjectId id = log_.objects[i];
+        if (!scope_.relevant(id)) {
+            report("it changes " + stage.placement(id).name + ", an object of another room");
+            break;
+        }
+    }
+    for (std::size_t i = written; i < log_.written.size(); ++i) {
+        const std::uint32_t index = log_.written[i];
+        if (!scope_.relevantVariable(index)) {
+            report("it changes " + schema.decl(index).name + ", a variable of another room");
+            break;
+        }
+    }
+    if (!scope_.inRoom(stage.frame())) {
+        report("the stage leaves the level, to frame " + std::to_string(stage.frame()));
+        run.broken = true;
+        return false;
+    }
+    if (!stage.timers().empty())
+        report("a timer runs in the level; the search does not wait for it");
+    return true;
+}
+
+bool Play::toRest(Stage& stage, MoveRun& run, std::vector<std::string>& problems) {
+    if (overlayOpen(stage)) {
+        const auto close = tapOn(stage, closeButton(stage));
+        if (!close || !step(stage, *close, run, problems)) return false;
+    }
+    if (const ObjectId icon = selectedIcon(stage); icon != kNoObject) {
+        const auto clear = tapOn(stage, icon);
+        if (!clear || !step(stage, *clear, run, problems)) return false;
+    }
+    return atRest(stage, scope_);
+}
+
+std::optional<Move> Play::tapOn(const Stage& stage, ObjectId id) {
+    if (id == kNoObject || !stage.object(id).tappable || !stage.shown(id)) return std::nullopt;
+    const auto point = Player::tapPoint(stage, id);
+    if (!point) return std::nullopt;
+    return Move{Move::Kind::Tap, id, point->first, point->second};
+}
+
+ObjectId Play::selectedIcon(const Stage& stage) const {
+    for (const LevelIcon& icon : scope_.icons()) {
+        if (icon.selection != LevelIcon::kNoFlag && isTruthy(stage.vars().get(icon.selection))) {
+            return icon.id;
+        }
+    }
+    return kNoObject;
+}
+
+ObjectId Play::closeButton(const Stage& stage) const {
+    if (scope_.overlay() == kNoObject) return kNoObject;
+    const ObjectId button = stage.find("close1_btn", scope_.overlay());
+    return button != kNoObject && scope_.inOverlay(button) ? button : kNoObject;
+}
+
+bool Play::overlayOpen(const Stage& stage) const {
+    return scope_.overlay() != kNoObject && stage.object(scope_.overlay()).visible;
+}
+
+}  // namespace keyhole::check
