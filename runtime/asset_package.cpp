@@ -17,7 +17,7 @@ const std::set<std::string, std::less<>> kArtKeys = {
     "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph", "label",  "palette",
     "background", "align",  "size",    "clue",   "note",   "ink",   "font",  "border", "icon",
     "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes", "tempo",  "decay",
-    "noise",      "repeat", "piece",   "image",  "points", "hint",
+    "noise",      "repeat", "piece",   "image",  "points", "hint",  "solves",
 };
 
 struct Token {

@@ -27,6 +27,8 @@ const Rules& rules();
 double textWidth(std::string_view text, double size);
 // The height of a line at a text size.
 double lineHeight(double size);
+// The text broken at spaces into lines no wider than the width at that size.
+std::vector<std::string> wrapText(std::string_view text, double size, double width);
 // The largest size, at most `size`, at which the line fits the box.
 double fittedSize(std::string_view text, double size, const Rect& box);
 

@@ -12,6 +12,13 @@ namespace {
 
 bool onPromotionPage(const Stage& stage) { return stage.frameLabel() == "more"; }
 
+// When the network or the feed cannot be had, the page says so over its empty cards.
+void showOffline(Stage& stage, bool offline) {
+    if (const ObjectId note = stage.find("more_offline"); note != kNoObject) {
+        stage.object(note).visible = offline;
+    }
+}
+
 // Starts a probe of the network, replacing any earlier one as monitor2.
 void startProbe(const Call& call) {
     Stage& stage = call.stage();
@@ -27,7 +34,9 @@ void requestFeed(Stage& stage) {
 void answerProbe(const Call& call) {
     Stage& stage = call.stage();
     const NetworkReply* reply = stage.reply();
-    if (!reply || !reply->ok || !onPromotionPage(stage)) return;
+    if (!reply || !onPromotionPage(stage)) return;
+    showOffline(stage, !reply->ok);
+    if (!reply->ok) return;
     if (const auto bind = stage.content().findAction("bindEndGames")) {
         stage.runAction(*bind, kNoObject, kNoObject, {});
     }
@@ -45,7 +54,11 @@ bool trustworthy(const PromotionFeed& feed) {
 void showFeed(const Call& call) {
     Stage& stage = call.stage();
     const NetworkReply* reply = stage.reply();
-    if (!reply || !reply->ok || !onPromotionPage(stage) || !trustworthy(reply->feed)) return;
+    if (!reply || !onPromotionPage(stage)) return;
+    if (!reply->ok || !trustworthy(reply->feed)) {
+        showOffline(stage, true);
+        return;
+    }
     stage.setVar("xml_mang1_link_and", reply->feed.mang1_link_and);
     stage.setVar("xml_mang2_link_and", reply->feed.mang2_link_and);
     const ObjectId first = stage.require("endGame1");

@@ -18,6 +18,7 @@ enum class SettingKind : std::uint8_t {
     WebAddress,   // an http or https address
     PageAddress,  // the same, or a file: address
     Id,           // joined to the video page address
+    Switch,       // on or off, for the front end alone: no variable of the stage holds it
 };
 
 struct SettingDef {
@@ -42,6 +43,7 @@ const std::vector<SettingDef>& definitions() {
             out.push_back({"video" + names::twoDigits(p), videoIdName(p), SettingKind::Id,
                            walkthroughPageName(p)});
         }
+        out.push_back({"hint_labels", "", SettingKind::Switch, "on"});
         return out;
     }();
     return defs;
@@ -72,6 +74,8 @@ std::string problemWith(const SettingDef& def, std::string_view value) {
             return !value.empty() && std::all_of(value.begin(), value.end(), isIdCharacter)
                        ? ""
                        : "must be letters, digits and - _ . ~ ? = & % + / # : only";
+        case SettingKind::Switch:
+            return value == "on" || value == "off" ? "" : "must be on or off";
     }
     return "";
 }
@@ -164,14 +168,22 @@ SettingsLoad loadSettings(const std::filesystem::path& file) {
     return parseSettings(text.str(), file.string());
 }
 
+bool settingIsOn(const Settings& settings, std::string_view key) {
+    const auto it = settings.values.find(key);
+    return it == settings.values.end() || it->second != "off";
+}
+
 std::vector<std::string> settingVariables() {
     std::vector<std::string> out;
-    for (const SettingDef& def : definitions()) out.push_back(def.variable);
+    for (const SettingDef& def : definitions()) {
+        if (!def.variable.empty()) out.push_back(def.variable);
+    }
     return out;
 }
 
 void applySettings(Stage& stage, const Settings& settings) {
     for (const SettingDef& def : definitions()) {
+        if (def.variable.empty()) continue;
         const auto it = settings.values.find(def.key);
         stage.setVar(def.variable, it == settings.values.end() ? def.fallback : it->second);
     }

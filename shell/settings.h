@@ -13,7 +13,8 @@
 namespace keyhole {
 
 // The game's settings: the store page, the promotion feed, the reachability probe, the
-// walkthrough video page and the twenty video ids, by their keys in a settings file.
+// walkthrough video page and the twenty video ids, by their keys in a settings file; and
+// the front end's own switches (`hint_labels`: the names of the things to tap).
 struct Settings {
     std::map<std::string, std::string, std::less<>> values;
 };
@@ -41,6 +42,9 @@ SettingsLoad parseSettings(std::string_view text, const std::string& fileName);
 SettingsLoad settingsFromPairs(const Settings& defaults,
                                const std::vector<std::pair<std::string, std::string>>& pairs,
                                const std::string& source);
+
+// A switch of the front end: on unless the settings say "off".
+bool settingIsOn(const Settings& settings, std::string_view key);
 
 // The stage's variables that hold the settings, and putting the settings into them.
 std::vector<std::string> settingVariables();

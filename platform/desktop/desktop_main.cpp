@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/desktop/desktop_app.h"
+#include "platform/desktop/feedback.h"
 #include "platform/desktop/game_start.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
@@ -136,11 +137,15 @@ int runWindow(const DesktopOptions& options) {
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
     });
-    Stage stage(content, {audio.get(), &browser, store.get(), &defects, &network},
+    Feedback feedback(
+        audio.get(), [&](std::string_view url) { return browser.tryOpen(url); }, options.dataDir);
+    Stage stage(content, {&feedback, &feedback, store.get(), &defects, &network},
                 options.seed.value_or(std::random_device{}()));
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
+    view.showHintLabels(settingIsOn(settings, "hint_labels"));
     DesktopApp app(window.get(), renderer.get(), stage, view);
+    app.setFeedback(&feedback);
     app.setBetweenEvents(
         [&] { return deliverReplies(network, stage, std::chrono::milliseconds(0)); });
     stage.launch();

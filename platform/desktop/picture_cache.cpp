@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace keyhole::desktop {
@@ -56,22 +57,29 @@ SurfaceHandle PictureCache::make(const Key& key) {
 const SDL_Surface* PictureCache::get(std::string_view name, int width, int height) {
     if (name.empty()) return nullptr;
     const Key key = keyFor(name, width, height);
-    {
-        const std::lock_guard lock(mutex_);
-        ++uses_;
-        auto it = pictures_.find(key);
-        if (it != pictures_.end()) {
-            it->second.lastUsed = uses_;
-            return it->second.surface.get();
+    std::unique_lock lock(mutex_);
+    ++uses_;
+    if (queued_.count(key)) {
+        const auto waiting = std::find(queue_.begin(), queue_.end(), key);
+        if (waiting != queue_.end()) {
+            // Not started yet: made here, now, instead.
+            queue_.erase(waiting);
+            queued_.erase(key);
+        } else {
+            made_.wait(lock, [&] { return !queued_.count(key); });
         }
     }
-    SurfaceHandle made = make(key);
-    const std::lock_guard lock(mutex_);
-    // The worker may have made it meanwhile; either copy will do.
-    Entry& entry = pictures_[key];
-    if (!entry.surface) entry.surface = std::move(made);
-    entry.lastUsed = uses_;
-    return entry.surface.get();
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        lock.unlock();
+        SurfaceHandle made = make(key);
+        lock.lock();
+        it = pictures_.try_emplace(key).first;
+        if (!it->second.surface) it->second.surface = std::move(made);
+    }
+    it->second.lastUsed = uses_;
+    it->second.drawn = true;
+    return it->second.surface.get();
 }
 
 void PictureCache::prepare(std::string_view name, int width, int height) {
@@ -110,7 +118,15 @@ void PictureCache::work() {
         Entry& entry = pictures_[key];
         if (!entry.surface) entry.surface = std::move(made);
         entry.lastUsed = std::max(entry.lastUsed, uses_);
+        made_.notify_all();
     }
+}
+
+void PictureCache::dropUsed() {
+    const std::lock_guard lock(mutex_);
+    // A picture that could not be made stays, so that its file is not read again.
+    std::erase_if(pictures_,
+                  [](const auto& entry) { return entry.second.drawn && entry.second.surface; });
 }
 
 void PictureCache::trim(std::uint64_t keepSince) {

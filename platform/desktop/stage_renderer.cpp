@@ -72,6 +72,7 @@ bool StageRenderer::draw(const Stage& stage) {
     compose(stage);
     const bool changed = stale_ || painted_ || copies_ != drawn_;
     if (changed) render();
+    pictures_.dropUsed();
     if (newView) {
         lastPrepared_ = now;
         newView_ = true;
@@ -131,6 +132,111 @@ void StageRenderer::compose(const Stage& stage) {
         for (const layout::Hint& hint : screen.hints) drawHint(hint);
     }
     if (screen.hasSelection) drawHint(screen.selection);
+    drawEffects(stage);
+}
+
+void StageRenderer::drawBand(const std::string& key, const Rect& band, std::string_view text,
+                             double size, double opacity) {
+    key_ = key;
+    add(key_, text);
+    add(key_, band);
+    const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
+        p.fill(p.roundRect(band, std::min(band.h / 2, 24.0)), style_.effectBand);
+        p.text(text, band, {.face = Face::Bold, .size = size, .wrap = true}, style_.effectInk);
+    });
+    if (drawn) {
+        copy(drawn->texture.get(), nullptr, drawn->at,
+             static_cast<Uint8>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)));
+    }
+}
+
+void StageRenderer::drawEffects(const Stage& stage) {
+    const Effects& e = effects_;
+    const Content& content = stage.content();
+    if (e.glowStrength > 0 && e.glow.w > 0) {
+        const Rect& r = e.glow;
+        const Rect ring{r.x - 10, r.y - 10, r.w + 20, r.h + 20};
+        key_ = "glow";
+        add(key_, ring);
+        const Look* drawn = lookFor(key_, ring, {}, [&](Painter& p) {
+            for (int i = 0; i < 4; ++i) {
+                const Rect at{ring.x + i * 3.0, ring.y + i * 3.0, ring.w - i * 6.0,
+                              ring.h - i * 6.0};
+                p.stroke(p.roundRect(at, 18), 4, faded(style_.glow, 0.25 + 0.15 * i));
+            }
+        });
+        if (drawn) {
+            copy(drawn->texture.get(), nullptr, drawn->at,
+                 static_cast<Uint8>(std::lround(std::clamp(e.glowStrength, 0.0, 1.0) * 255)));
+        }
+    }
+    if (e.flying != kNoObject && e.flyingProgress < 1) {
+        // The icon's own look, painted once where it lies in its slot, copied on its way.
+        const Placement& placed = stage.placement(e.flying);
+        const Rect slot = placed.rect;
+        const double t = std::clamp(e.flyingProgress, 0.0, 1.0);
+        const double ease = 1 - (1 - t) * (1 - t);
+        const Point from{e.flyingFrom.x - slot.w / 2, e.flyingFrom.y - slot.h / 2};
+        const Point now{from.x + (slot.x - from.x) * ease, from.y + (slot.y - from.y) * ease};
+        key_ = "flying";
+        add(key_, e.flying);
+        add(key_, slot);
+        ObjectLook look;
+        look.placement = &placed;
+        look.state = &stage.object(e.flying);
+        look.bounds = slot;
+        look.parent = {0, 0, static_cast<double>(content.stageWidth),
+                       static_cast<double>(content.stageHeight)};
+        DrawContext ctx{painter_, style_, pictures_, joined_, look.parent, style_.defaultPalette};
+        const ArtStyle& art = artStyleOf(placed);
+        const Look* drawn =
+            art.draw ? lookFor(key_, art.extentOf(look), {}, [&](Painter&) { art.draw(ctx, look); })
+                     : nullptr;
+        if (drawn) {
+            SDL_Rect target = drawn->at;
+            target.x += static_cast<int>(std::lround((now.x - slot.x) * box_.scale));
+            target.y += static_cast<int>(std::lround((now.y - slot.y) * box_.scale));
+            copy(drawn->texture.get(), nullptr, target);
+        }
+    }
+    if (!e.banner.empty() && e.bannerOpacity > 0) {
+        drawBand("banner", {340, 230, 600, 90}, e.banner, 52, e.bannerOpacity);
+        if (!e.bannerLine.empty()) {
+            drawBand("banner line", {440, 330, 400, 44}, e.bannerLine, 24, e.bannerOpacity);
+        }
+    }
+    if (!e.panel.empty()) {
+        const Rect area{190, 70, 900, 470};
+        key_ = "panel";
+        add(key_, area);
+        const Look* frame = lookFor(key_, area, {}, [&](Painter& p) {
+            p.fill(p.roundRect(area, 20), style_.panelFill);
+            p.stroke(p.roundRect(area, 20), 4, style_.panelEdge);
+        });
+        if (frame) copy(frame->texture.get(), nullptr, frame->at);
+        const int first = std::max(0, static_cast<int>(e.panelScroll));
+        const double lineH = 32;
+        for (int i = 0; i < kPanelLinesShown && first + i < static_cast<int>(e.panel.size()); ++i) {
+            const std::string& line = e.panel[static_cast<std::size_t>(first + i)];
+            const Rect at{area.x + 30, area.y + 20 + i * lineH, kPanelTextWidth, lineH};
+            key_ = "panel line";
+            add(key_, line);
+            add(key_, at);
+            const TextSpec spec{.face = i == 0 && first == 0 ? Face::Bold : Face::Regular,
+                                .size = kPanelTextSize,
+                                .align = Align::Left};
+            const Look* drawn =
+                lookFor(key_, at, {}, [&](Painter& p) { p.text(line, at, spec, style_.panelInk); });
+            if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
+        }
+    }
+    if (!e.note.empty() && e.noteOpacity > 0) {
+        drawBand("note", {240, 530, 800, 56}, e.note, 22, e.noteOpacity);
+    }
+    if (e.shake != 0) {
+        const int dx = static_cast<int>(std::lround(e.shake * box_.scale));
+        for (Copy& c : copies_) c.target.x += dx;
+    }
 }
 
 void StageRenderer::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& target,
@@ -227,6 +333,7 @@ bool StageRenderer::paintAhead(const Stage& stage) {
     compose(there);
     copies_ = std::move(copies);
     painted_ = painted;
+    pictures_.dropUsed();
     return !ahead_.empty();
 }
 

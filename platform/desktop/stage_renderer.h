@@ -13,6 +13,7 @@
 #include "platform/desktop/art_styles.h"
 #include "platform/desktop/canvas.h"
 #include "platform/desktop/draw_style.h"
+#include "platform/desktop/effects.h"
 #include "platform/desktop/joined_picture.h"
 #include "platform/desktop/picture_cache.h"
 #include "platform/desktop/sdl_handles.h"
@@ -52,6 +53,9 @@ public:
     void dropTextures();
     // The names of the things a player can tap, drawn beside them (on unless switched off).
     void showHintLabels(bool on) { hintLabels_ = on; }
+    // What is drawn over the stage from the next frame on.
+    void setEffects(Effects effects) { effects_ = std::move(effects); }
+
     bool hintLabelsShown() const { return hintLabels_; }
 
 private:
@@ -90,6 +94,10 @@ private:
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
     void drawCaption(std::string_view caption, const layout::Caption& at);
     void drawHint(const layout::Hint& hint);
+    void drawEffects(const Stage& stage);
+    // A band of words over the view, kept as a look; its copy is faded by `opacity`.
+    void drawBand(const std::string& key, const Rect& band, std::string_view text, double size,
+                  double opacity);
     void drawObject(const Stage& stage, ObjectId id, const DrawContext& base);
     // The look under the key, painted by `paint` over the extent (stage units, turned
     // by `turn`) when it is not kept yet.
@@ -128,6 +136,7 @@ private:
     std::vector<TimelineFrame> ahead_;  // views whose looks are still to be painted
     bool newView_ = false;              // shown since the last paintAhead
     bool hintLabels_ = true;
+    Effects effects_;
 };
 
 }  // namespace keyhole::desktop

@@ -34,17 +34,19 @@ std::string printable(std::string_view text) {
 
 }  // namespace
 
-void SystemBrowser::open(std::string_view url) {
+bool SystemBrowser::tryOpen(std::string_view url) {
     if (!isOpenableAddress(url)) {
         warnings_ << "keyhole: not opening '" << printable(url)
                   << "': only http, https and file addresses are opened\n";
-        return;
+        return false;
     }
     // SDL starts the system's opener directly, with no shell in between. It reports
     // success even when no browser exists, so a failure here is all there is to tell.
     if (SDL_OpenURL(std::string(url).c_str()) != 0) {
         warnings_ << "keyhole: cannot open " << url << ": " << SDL_GetError() << '\n';
+        return false;
     }
+    return true;
 }
 
 }  // namespace keyhole::desktop

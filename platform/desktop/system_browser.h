@@ -16,7 +16,9 @@ bool isOpenableAddress(std::string_view address);
 class SystemBrowser : public Browser {
 public:
     explicit SystemBrowser(std::ostream& warnings) : warnings_(warnings) {}
-    void open(std::string_view url) override;
+    void open(std::string_view url) override { tryOpen(url); }
+    // Whether the page was handed to the system's opener.
+    bool tryOpen(std::string_view url);
 
 private:
     std::ostream& warnings_;

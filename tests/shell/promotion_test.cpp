@@ -107,8 +107,11 @@ TEST_F(PromotionTest, AFeedArrivingAfterThePlayerLeftChangesNothing) {
 
 TEST_F(PromotionTest, WithoutANetworkThePageStaysEmptyAndDoesNothing) {
     start({}, test::HttpServer::closedAddress());
+    EXPECT_FALSE(shown("more_offline"));
     settle();
     expectNothingShown();
+    // Over two empty cards, the page says why.
+    EXPECT_TRUE(shown("more_offline"));
     EXPECT_EQ(server_.requests("/feed.xml"), 0);
     EXPECT_EQ(stage_->requests().size(), 1u);  // the probe keeps watching
     tap("backmm2_btn");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -21,7 +22,8 @@ TEST(SettingsTest, TheDefaultsOpenTheWalkthroughPagesInstalledWithTheGame) {
         EXPECT_EQ(id, walkthroughPageName(p));
         EXPECT_TRUE(std::filesystem::exists(defaultWalkthroughDirectory() / id)) << id;
     }
-    EXPECT_EQ(settings.values.size(), 24u);
+    EXPECT_EQ(settings.values.size(), 25u);
+    EXPECT_TRUE(settingIsOn(settings, "hint_labels"));
     EXPECT_TRUE(parseSettings("", "empty.conf").errors.empty());
     EXPECT_EQ(parseSettings("# nothing but a comment\n\n", "empty.conf").settings.values,
               settings.values);
@@ -41,6 +43,11 @@ TEST(SettingsTest, AFileReplacesTheSettingsItGivesAndKeepsTheOthers) {
     EXPECT_EQ(load.settings.values.at("video08"), "08.html");
     EXPECT_EQ(load.settings.values.at("promotion_feed"),
               defaultSettings().values.at("promotion_feed"));
+    // The front end's own switch holds no variable of the stage.
+    EXPECT_FALSE(
+        settingIsOn(parseSettings("hint_labels = off\n", "a.conf").settings, "hint_labels"));
+    const auto variables = settingVariables();
+    EXPECT_EQ(std::count(variables.begin(), variables.end(), ""), 0);
 }
 
 TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
@@ -58,6 +65,7 @@ TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
         {"video_page = ftp://videos.example/\n", "bad.conf:1: video_page: 'ftp://videos.example/'"},
         {"video03 = two words\n", "bad.conf:1: video03: 'two words'"},
         {"video04 =\n", "bad.conf:1: video04: ''"},
+        {"hint_labels = no\n", "bad.conf:1: hint_labels: 'no' must be on or off"},
     };
     for (const Case& c : cases) {
         const SettingsLoad load = parseSettings(c.text, "bad.conf");
