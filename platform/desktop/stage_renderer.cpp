@@ -303,6 +303,8 @@ bool StageRenderer::paintAhead(const Stage& stage) {
         newView_ = false;
         std::erase_if(looks_,
                       [&](const auto& entry) { return entry.second.lastUsed < generation_; });
+        // A layer that holds none of this view is made again when the view first changes.
+        if (layerCopies_.empty()) layer_.reset();
         pictures_.trim(picturesKeptSince_);
         picturesKeptSince_ = pictures_.uses();
         prepareAhead(stage);
