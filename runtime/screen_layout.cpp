@@ -202,8 +202,11 @@ bool coversBeneath(const Stage& stage, ObjectId id) {
 bool hasHint(const Stage& stage, ObjectId id) {
     const Placement& placed = stage.placement(id);
     const ObjectState& state = stage.object(id);
+    // Things over the inventory bar are items: their names show when they are selected.
+    const Rect b = stage.boundsOf(id);
     return styleOf(placed) == "hotspot" && attr(placed, "shape") != "arrow" && state.tappable &&
-           !attr(placed, "caption").empty() && stage.shown(id);
+           !attr(placed, "caption").empty() && stage.shown(id) &&
+           b.y + b.h / 2 < rules().viewBottom;
 }
 
 Screen layOut(const Stage& stage) {

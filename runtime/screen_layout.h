@@ -67,7 +67,8 @@ bool coversBeneath(const Stage& stage, ObjectId id);
 // The things a player can tap, drawn with a picture, that a band of text would lie
 // over (the object the band names left out).
 std::vector<ObjectId> thingsUnder(const Stage& stage, const Rect& band, ObjectId own);
-// Does the object get a hint label: a shown, tappable thing of the view with a name?
+// Does the object get a hint label: a shown, tappable thing of the view (not of the bar)
+// with a name?
 bool hasHint(const Stage& stage, ObjectId id);
 
 }  // namespace keyhole::layout

@@ -134,6 +134,13 @@ void Feedback::open(std::string_view url) {
         now_, 4000);
 }
 
+bool Feedback::write(std::string_view key, bool value) {
+    if (!store_) return false;
+    const bool saved = store_->write(key, value);
+    if (!saved) say("Progress cannot be saved", now_, 6000);
+    return saved;
+}
+
 void Feedback::say(std::string text, std::uint32_t now, std::uint32_t length) {
     note_text_ = std::move(text);
     note_ = {now, length};

@@ -18,6 +18,8 @@ SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
         StageRenderer view(renderer.get(), fonts, assets);
         view.setEffects(effects);
         view.draw(stage);
+        // Drawn once: the pictures the game received are waited for.
+        if (view.awaitPictures()) view.draw(stage);
         SDL_RenderPresent(renderer.get());
     }
     return target;

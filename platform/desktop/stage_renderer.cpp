@@ -39,6 +39,17 @@ void add(std::string& key, std::string_view text) {
     key += text;
 }
 
+// The largest rectangle of the picture's shape that fits within the holder's edges,
+// centred in it.
+Rect fitted(const SDL_Surface& picture, const Rect& holder) {
+    const double margin = std::min({16.0, holder.w / 8, holder.h / 8});
+    const Rect inside{holder.x + margin, holder.y + margin, holder.w - 2 * margin,
+                      holder.h - 2 * margin};
+    const double scale = std::min(inside.w / picture.w, inside.h / picture.h);
+    const double w = picture.w * scale, h = picture.h * scale;
+    return {inside.x + (inside.w - w) / 2, inside.y + (inside.h - h) / 2, w, h};
+}
+
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontFiles& fonts,
@@ -56,6 +67,12 @@ Letterbox StageRenderer::letterbox(const Content& content) const {
 }
 
 void StageRenderer::dropTextures() { looks_.clear(); }
+
+bool StageRenderer::awaitPictures() {
+    const bool waited = received_.decoding();
+    received_.awaitAll();
+    return waited;
+}
 
 bool StageRenderer::Copy::operator==(const Copy& other) const {
     auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
@@ -511,7 +528,9 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     const SDL_Point pixels = pixelSize(bounds);
     const SDL_Surface* picture =
         art.drawsOwnPicture ? nullptr : pictures_.get(look.attr("picture"), pixels.x, pixels.y);
-    if (!art.draw && !picture) return;
+    // A picture received at run time shows inside its holder, over the holder's look.
+    const SDL_Surface* received = received_.get(state.picture);
+    if (!art.draw && !picture && !received) return;
     // A mask's look is the whole of what it can uncover, so that as it widens only the
     // part copied grows, and nothing is painted again.
     if (art.revealsByWidth) {
@@ -534,6 +553,7 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     add(key_, art.opacityIsLight ? look.light : -1);
     add(key_, static_cast<double>(base.palette.r << 16 | base.palette.g << 8 | base.palette.b));
     add(key_, state.text);
+    add(key_, static_cast<double>(reinterpret_cast<std::uintptr_t>(received)));
 
     // Painted at full strength; the opacity is laid on the whole look as it is copied.
     Ink painted = ink;
@@ -553,9 +573,10 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
                        {.face = Face::Bold, .size = style_.clueSize, .wrap = true},
                        look.colour("ink", style_.clueInk));
             }
-        } else {
+        } else if (art.draw) {
             art.draw(ctx, look);
         }
+        if (received) p.image(received, nullptr, fitted(*received, look.bounds));
     });
     if (!drawn) return;
     const double opacity = art.opacityIsLight ? outer.opacity : ink.opacity;

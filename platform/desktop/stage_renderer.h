@@ -16,6 +16,7 @@
 #include "platform/desktop/effects.h"
 #include "platform/desktop/joined_picture.h"
 #include "platform/desktop/picture_cache.h"
+#include "platform/desktop/received_pictures.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
 #include "platform/desktop/views_ahead.h"
@@ -57,6 +58,11 @@ public:
     void setEffects(Effects effects) { effects_ = std::move(effects); }
 
     bool hintLabelsShown() const { return hintLabels_; }
+    // Pictures the game received are decoded off this thread; `wakeUp` is called there
+    // when one is ready to be drawn.
+    void setWakeUp(std::function<void()> wakeUp) { received_.setWakeUp(std::move(wakeUp)); }
+    // Waits for the pictures still being decoded; true when there were any.
+    bool awaitPictures();
 
 private:
     struct Look {
@@ -112,6 +118,7 @@ private:
     const DrawStyle& style_;
     TextCache text_;
     PictureCache pictures_;
+    ReceivedPictures received_;
     JoinedPicture joined_;
     Painter painter_;
     Canvas scratch_{1, 1};  // every look but the biggest is painted here
