@@ -424,8 +424,16 @@ const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const 
             // Only what was painted is kept, so that no clear margin is copied each frame.
             const SDL_Rect painted = canvas.paintedBounds();
             made.at = {left + painted.x, top + painted.y, painted.w, painted.h};
-            SurfaceHandle surface = painted.w > 0 ? canvas.toSurface(painted) : nullptr;
-            if (surface) made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+            if (painted.w > 0) {
+                // Straight from the canvas into the texture, with no surface between.
+                made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STATIC, painted.w,
+                                                     painted.h));
+                if (made.texture) {
+                    SDL_UpdateTexture(made.texture.get(), nullptr, canvas.straighten(painted),
+                                      canvas.width() * 4);
+                }
+            }
             if (made.texture) SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
         }
         it = looks_.emplace(key, std::move(made)).first;
