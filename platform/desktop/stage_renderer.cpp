@@ -234,7 +234,8 @@ void StageRenderer::drawEffects(const Stage& stage) {
         const int first = std::max(0, static_cast<int>(e.panelScroll));
         const double lineH = 32;
         for (int i = 0; i < kPanelLinesShown && first + i < static_cast<int>(e.panel.size()); ++i) {
-            const std::string& line = e.panel[static_cast<std::size_t>(first + i)];
+            const std::string& line =
+                e.panel[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)];
             const Rect at{area.x + 30, area.y + 20 + i * lineH, kPanelTextWidth, lineH};
             key_ = "panel line";
             add(key_, line);
@@ -423,8 +424,16 @@ const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const 
             // Only what was painted is kept, so that no clear margin is copied each frame.
             const SDL_Rect painted = canvas.paintedBounds();
             made.at = {left + painted.x, top + painted.y, painted.w, painted.h};
-            SurfaceHandle surface = painted.w > 0 ? canvas.toSurface(painted) : nullptr;
-            if (surface) made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+            if (painted.w > 0) {
+                // Straight from the canvas into the texture, with no surface between.
+                made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STATIC, painted.w,
+                                                     painted.h));
+                if (made.texture) {
+                    SDL_UpdateTexture(made.texture.get(), nullptr, canvas.straighten(painted),
+                                      canvas.width() * 4);
+                }
+            }
             if (made.texture) SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
         }
         it = looks_.emplace(key, std::move(made)).first;
