@@ -245,7 +245,8 @@ void StageRenderer::drawEffects(const Stage& stage) {
         const int first = std::max(0, static_cast<int>(e.panelScroll));
         const double lineH = 32;
         for (int i = 0; i < kPanelLinesShown && first + i < static_cast<int>(e.panel.size()); ++i) {
-            const std::string& line = e.panel[static_cast<std::size_t>(first + i)];
+            const std::string& line =
+                e.panel[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)];
             const Rect at{area.x + 30, area.y + 20 + i * lineH, kPanelTextWidth, lineH};
             key_ = "panel line";
             add(key_, line);
