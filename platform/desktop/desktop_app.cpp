@@ -165,6 +165,7 @@ bool DesktopApp::handle(const SDL_Event& event) {
             dirty_ = true;
             break;
         default:
+            if (event.type == wakeUp_ + 1) dirty_ = true;  // a picture was decoded
             break;
     }
     return true;
@@ -197,6 +198,21 @@ void DesktopApp::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     dirty_ = true;
 }
+
+namespace {
+
+std::function<void()> pushing(Uint32 type) {
+    return [type] {
+        SDL_Event wake{};
+        wake.type = type;
+        SDL_PushEvent(&wake);
+    };
+}
+
+}  // namespace
+
+std::function<void()> DesktopApp::wakeUp() const { return pushing(wakeUp_); }
+std::function<void()> DesktopApp::pictureWakeUp() const { return pushing(wakeUp_ + 1); }
 
 bool DesktopApp::draw() {
     dirty_ = false;

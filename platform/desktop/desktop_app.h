@@ -41,6 +41,10 @@ public:
     // Work handed to the game after each batch of events (the network's replies); it
     // says whether the game received anything.
     void setBetweenEvents(std::function<bool()> work) { betweenEvents_ = std::move(work); }
+    // Wake the loop from another thread: to take what has come (the network's replies,
+    // handed over between events), and to draw a picture decoded there.
+    std::function<void()> wakeUp() const;
+    std::function<void()> pictureWakeUp() const;
 
     // Where a point of the window (SDL's window coordinates) or a finger (0..1 across
     // the window) lies on the stage; nothing over the bars.
@@ -64,6 +68,7 @@ private:
     std::function<bool()> betweenEvents_;
     Feedback* feedback_ = nullptr;
     std::uint32_t lastTicks_ = 0;
+    Uint32 wakeUp_ = SDL_RegisterEvents(2);  // and the next: event types of the game's own
     bool dirty_ = true;
     bool focused_ = true, minimized_ = false, background_ = false;
     bool active_ = true;

@@ -89,7 +89,7 @@ double Feedback::Timed::at(std::uint32_t now) const {
     return static_cast<double>(now - start) / length;
 }
 
-Feedback::Feedback(AudioDevice* audio, Opener opener, std::filesystem::path dataFolder)
+Feedback::Feedback(AudioDevice* audio, Opener opener, const std::filesystem::path& dataFolder)
     : audio_(audio), opener_(std::move(opener)), taughtFile_(dataFolder / "taught") {
     std::ifstream in(taughtFile_);
     for (std::string line; std::getline(in, line);) {
@@ -132,6 +132,13 @@ void Feedback::open(std::string_view url) {
     say(panel_.empty() ? "No browser could be started to open the page"
                        : "No browser could be started: the walkthrough is shown here",
         now_, 4000);
+}
+
+bool Feedback::write(std::string_view key, bool value) {
+    if (!store_) return false;
+    const bool saved = store_->write(key, value);
+    if (!saved) say("Progress cannot be saved", now_, 6000);
+    return saved;
 }
 
 void Feedback::say(std::string text, std::uint32_t now, std::uint32_t length) {

@@ -20,20 +20,26 @@ namespace keyhole::desktop {
 // that opens glows; leaving a level shows a banner over the next one's first moments;
 // a taken item flies into its slot; a page handed to the browser, or one no browser could
 // take, is said in a note, and a walkthrough page no browser could show is shown in a
-// panel. A player who did not walk the tutorial is taught, once, what to do with the
-// first item taken and the first item selected; the data folder remembers it.
-class Feedback : public AudioDevice, public Browser {
+// panel. A save the disk refused is said in a note. A player who did not walk the
+// tutorial is taught, once, what to do with the first item taken and the first item
+// selected; the data folder remembers it.
+class Feedback : public AudioDevice, public Browser, public PersistentStore {
 public:
     // Hands a page to the system; false when no browser could take it.
     using Opener = std::function<bool(std::string_view url)>;
 
-    Feedback(AudioDevice* audio, Opener opener, std::filesystem::path dataFolder);
+    Feedback(AudioDevice* audio, Opener opener, const std::filesystem::path& dataFolder);
 
     void play(const SoundDecl& sound) override;
     void startMusic(const SoundDecl& music, int repeats) override;
     void stopMusic() override;
     void setVolume(double volume) override;
     void open(std::string_view url) override;
+    // The store it stands before; without one nothing is saved or read.
+    void setStore(PersistentStore* store) { store_ = store; }
+    bool hasData() const override { return store_ && store_->hasData(); }
+    bool get(std::string_view key) const override { return store_ && store_->get(key); }
+    bool write(std::string_view key, bool value) override;
 
     // A tap is about to reach the stage at that point (stage units).
     void tapping(const Stage& stage, Point at, std::uint32_t now);
@@ -60,6 +66,7 @@ private:
 
     AudioDevice* audio_;
     Opener opener_;
+    PersistentStore* store_ = nullptr;
     std::filesystem::path taughtFile_;
     std::set<std::string> taught_;
 

@@ -14,6 +14,7 @@ constexpr int kRate = 44100;
 constexpr int kEffectChannels = 32;
 // A play this much older than the moment the volume comes back was made unheard.
 constexpr Uint32 kUnheardMs = 100;
+constexpr std::uintmax_t kLargestSoundFile = std::uintmax_t{64} << 20;
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -124,17 +125,23 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::filesystem::path MixerAudio::fileOf(const SoundDecl& sound) const {
+std::filesystem::path MixerAudio::fileOf(const SoundDecl& sound, std::ostream* tooLarge) const {
     std::error_code ec;
     for (const char* extension : {".ogg", ".wav"}) {
         auto file = folder_ / (sound.asset + extension);
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        // Sound files are read whole.
+        if (std::filesystem::file_size(file, ec) <= kLargestSoundFile) return file;
+        if (tooLarge) {
+            *tooLarge << file.string() << ": is larger than " << (kLargestSoundFile >> 20)
+                      << " MiB; using the sound's recipe\n";
+        }
     }
     return {};
 }
 
 bool MixerAudio::playable(const SoundDecl& sound) {
-    if (!fileOf(sound).empty()) return true;
+    if (!fileOf(sound, &warnings_).empty()) return true;
     if (sound.recipe.empty()) {
         warnings_ << "keyhole: sound " << sound.name << " has no recipe and no file "
                   << (folder_ / (sound.asset + ".ogg")).string() << "; it stays silent\n";

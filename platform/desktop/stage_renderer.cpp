@@ -39,11 +39,33 @@ void add(std::string& key, std::string_view text) {
     key += text;
 }
 
+// The largest rectangle of the picture's shape that fits within the holder's edges,
+// centred in it.
+Rect fitted(const SDL_Surface& picture, const Rect& holder) {
+    const double margin = std::min({16.0, holder.w / 8, holder.h / 8});
+    const Rect inside{holder.x + margin, holder.y + margin, holder.w - 2 * margin,
+                      holder.h - 2 * margin};
+    const double scale = std::min(inside.w / picture.w, inside.h / picture.h);
+    const double w = picture.w * scale, h = picture.h * scale;
+    return {inside.x + (inside.w - w) / 2, inside.y + (inside.h - h) / 2, w, h};
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's software renderer draws into memory that stays as it was between frames.
+bool keepsOutput(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontFiles& fonts,
                              const std::filesystem::path& assets, const DrawStyle& style)
     : renderer_(renderer),
+      keepsOutput_(keepsOutput(renderer)),
       style_(style),
       text_(fonts),
       pictures_(assets / "pictures"),
@@ -56,6 +78,12 @@ Letterbox StageRenderer::letterbox(const Content& content) const {
 }
 
 void StageRenderer::dropTextures() { looks_.clear(); }
+
+bool StageRenderer::awaitPictures() {
+    const bool waited = received_.decoding();
+    received_.awaitAll();
+    return waited;
+}
 
 bool StageRenderer::Copy::operator==(const Copy& other) const {
     auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
@@ -217,7 +245,8 @@ void StageRenderer::drawEffects(const Stage& stage) {
         const int first = std::max(0, static_cast<int>(e.panelScroll));
         const double lineH = 32;
         for (int i = 0; i < kPanelLinesShown && first + i < static_cast<int>(e.panel.size()); ++i) {
-            const std::string& line = e.panel[static_cast<std::size_t>(first + i)];
+            const std::string& line =
+                e.panel[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)];
             const Rect at{area.x + 30, area.y + 20 + i * lineH, kPanelTextWidth, lineH};
             key_ = "panel line";
             add(key_, line);
@@ -278,21 +307,49 @@ void StageRenderer::render() {
     }
     const bool useLayer = !layerCopies_.empty();
 
-    if (bars_) {
+    // Only the part that changed is drawn again where the output keeps what was drawn.
+    const std::optional<SDL_Rect> changed = changedPart();
+    const SDL_Rect& part = changed ? *changed : area_;
+    if (bars_ && !changed) {
         SDL_SetRenderDrawColor(renderer_, style_.bars.r, style_.bars.g, style_.bars.b, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_RenderSetClipRect(renderer_, &area_);
+    SDL_RenderSetClipRect(renderer_, &part);
     std::size_t from = 0;
     if (useLayer) {
         SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, layer_.get(), &area_, &area_);
+        SDL_RenderCopy(renderer_, layer_.get(), &part, &part);
         from = layerCopies_.size();
     }
     for (std::size_t i = from; i < copies_.size(); ++i) issue(copies_[i]);
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawn_ = copies_;
     stale_ = false;
+}
+
+std::optional<SDL_Rect> StageRenderer::changedPart() const {
+    // Copied anew, a frame where one piece of a few moves costs that piece's area.
+    if (stale_ || !keepsOutput_ || copies_.size() != drawn_.size()) return std::nullopt;
+    SDL_Rect part{};
+    auto take = [&](const SDL_Rect& r) {
+        if (part.w <= 0 || part.h <= 0) {
+            part = r;
+        } else {
+            SDL_UnionRect(&part, &r, &part);
+        }
+    };
+    for (std::size_t i = 0; i < copies_.size(); ++i) {
+        if (copies_[i] == drawn_[i]) continue;
+        take(copies_[i].target);
+        take(drawn_[i].target);
+    }
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&part, &area_, &inside)) return std::nullopt;
+    // Past half the stage the whole of it is drawn: no saving left to look for.
+    if (2 * static_cast<long>(inside.w) * inside.h > static_cast<long>(area_.w) * area_.h) {
+        return std::nullopt;
+    }
+    return inside;
 }
 
 bool StageRenderer::paintAhead(const Stage& stage) {
@@ -406,8 +463,16 @@ const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const 
             // Only what was painted is kept, so that no clear margin is copied each frame.
             const SDL_Rect painted = canvas.paintedBounds();
             made.at = {left + painted.x, top + painted.y, painted.w, painted.h};
-            SurfaceHandle surface = painted.w > 0 ? canvas.toSurface(painted) : nullptr;
-            if (surface) made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+            if (painted.w > 0) {
+                // Straight from the canvas into the texture, with no surface between.
+                made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STATIC, painted.w,
+                                                     painted.h));
+                if (made.texture) {
+                    SDL_UpdateTexture(made.texture.get(), nullptr, canvas.straighten(painted),
+                                      canvas.width() * 4);
+                }
+            }
             if (made.texture) SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
         }
         it = looks_.emplace(key, std::move(made)).first;
@@ -503,7 +568,9 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     const SDL_Point pixels = pixelSize(bounds);
     const SDL_Surface* picture =
         art.drawsOwnPicture ? nullptr : pictures_.get(look.attr("picture"), pixels.x, pixels.y);
-    if (!art.draw && !picture) return;
+    // A picture received at run time shows inside its holder, over the holder's look.
+    const SDL_Surface* received = received_.get(state.picture);
+    if (!art.draw && !picture && !received) return;
     // A mask's look is the whole of what it can uncover, so that as it widens only the
     // part copied grows, and nothing is painted again.
     if (art.revealsByWidth) {
@@ -526,6 +593,7 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     add(key_, art.opacityIsLight ? look.light : -1);
     add(key_, static_cast<double>(base.palette.r << 16 | base.palette.g << 8 | base.palette.b));
     add(key_, state.text);
+    add(key_, static_cast<double>(reinterpret_cast<std::uintptr_t>(received)));
 
     // Painted at full strength; the opacity is laid on the whole look as it is copied.
     Ink painted = ink;
@@ -545,9 +613,10 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
                        {.face = Face::Bold, .size = style_.clueSize, .wrap = true},
                        look.colour("ink", style_.clueInk));
             }
-        } else {
+        } else if (art.draw) {
             art.draw(ctx, look);
         }
+        if (received) p.image(received, nullptr, fitted(*received, look.bounds));
     });
     if (!drawn) return;
     const double opacity = art.opacityIsLight ? outer.opacity : ink.opacity;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/desktop/effects.h"
 #include "platform/desktop/joined_picture.h"
 #include "platform/desktop/picture_cache.h"
+#include "platform/desktop/received_pictures.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
 #include "platform/desktop/views_ahead.h"
@@ -57,6 +59,11 @@ public:
     void setEffects(Effects effects) { effects_ = std::move(effects); }
 
     bool hintLabelsShown() const { return hintLabels_; }
+    // Pictures the game received are decoded off this thread; `wakeUp` is called there
+    // when one is ready to be drawn.
+    void setWakeUp(std::function<void()> wakeUp) { received_.setWakeUp(std::move(wakeUp)); }
+    // Waits for the pictures still being decoded; true when there were any.
+    bool awaitPictures();
 
 private:
     struct Look {
@@ -81,6 +88,9 @@ private:
     // Issues the copies, the unchanged beginning of them through the kept layer.
     void render();
     void issue(const Copy& copy);
+    // The part of the output that differs from the frame drawn last, when drawing only
+    // that one will do.
+    std::optional<SDL_Rect> changedPart() const;
 
     // What is on screen, as far as which pictures come next depends on it.
     struct ViewShown {
@@ -109,9 +119,11 @@ private:
     void prepareAhead(const Stage& stage);
 
     SDL_Renderer* renderer_;
+    bool keepsOutput_;  // what was drawn stays in the output until drawn over
     const DrawStyle& style_;
     TextCache text_;
     PictureCache pictures_;
+    ReceivedPictures received_;
     JoinedPicture joined_;
     Painter painter_;
     Canvas scratch_{1, 1};  // every look but the biggest is painted here

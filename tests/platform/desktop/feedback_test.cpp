@@ -128,6 +128,30 @@ TEST_F(FeedbackTest, APlayerWhoDeclinedTheTutorialIsTaughtOnceForGood) {
     EXPECT_TRUE(again->effectsAt(now_ + 500).note.empty());
 }
 
+// A save the disk refused is said in a note; one that went through says nothing.
+TEST_F(FeedbackTest, ASaveTheDiskRefusedIsSaidInANote) {
+    struct Refusing : PersistentStore {
+        bool hasData() const override { return false; }
+        bool get(std::string_view) const override { return false; }
+        bool write(std::string_view, bool) override { return !refuse; }
+        bool refuse = true;
+    } disk;
+    disk.refuse = false;
+    auto feedback = makeFeedback();
+    feedback->setStore(&disk);
+    toMenu(test::shippedContent());
+    Services services = stage_->services();
+    services.store = feedback.get();
+    stage_->setServices(services);
+    feedback->observe(*stage_, now_);
+    tap("soundfxoff_btn");
+    EXPECT_TRUE(feedback->effectsAt(now_ + 100).note.empty());
+    disk.refuse = true;
+    tap("soundfxon_btn");
+    EXPECT_EQ(feedback->effectsAt(now_ + 100).note, "Progress cannot be saved");
+    EXPECT_TRUE(feedback->effectsAt(now_ + 7000).note.empty());
+}
+
 TEST_F(FeedbackTest, AWalkthroughNoBrowserCouldShowIsShownInAPanel) {
     auto feedback = makeFeedback();
     toMenu(test::shippedContent());
