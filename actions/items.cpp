@@ -194,6 +194,14 @@ void useItemInPlace(const Call& call) {
     hideNamed(call, names::usedMask(hotspot.room, hotspot.item));
 }
 
+// item: a handler hands an item back (a back button that gives the hook again); the icon
+// is shown, unless a solved puzzle spent it, and no flag changes.
+void giveItemBack(const Call& call) {
+    showIcon(call.stage(), names::icon(names::room(call.name()), call.text(0)));
+}
+
+void composesItemGivenBack(ComposedNames& names) { names.icon(names.use().text(0)); }
+
 // The names a taking hotspot's item gives: its possession flag and its icon.
 void composesTaking(ComposedNames& names) {
     const auto item = names::actedItem(names.self());
@@ -282,6 +290,7 @@ const ContentModule& itemsModule() {
                 {"useItem_fnc", useItem, "sound", {composesUseOn}},
                 {"useItem_fnc2", useItemUnrecorded, "sound", {composesUnrecordedUse}},
                 {"useItem_fnc3", useItemInPlace, "sound", {composesUseInPlace}},
+                {"showIcon", giveItemBack, "item: text", {composesItemGivenBack}},
             },
     };
     return module;

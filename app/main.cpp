@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
         }
         headlessOptions.script = positional;
         headlessOptions.openNetwork = keyhole::openNetwork;
+        headlessOptions.addressParser = keyhole::addressParser;
         return keyhole::runHeadless(headlessOptions, std::cin, std::cout, std::cerr);
     }
     if (!positional.empty()) return usageError("a SCRIPT is played with --headless or --script");
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         return usageError("--script and --screenshot go together");
     }
     options.openNetwork = keyhole::openNetwork;
+    options.addressParser = keyhole::addressParser;
     std::string problem;
     const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
     if (!window) {

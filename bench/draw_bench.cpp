@@ -132,10 +132,11 @@ void BM_FirstFrameOfANewView(benchmark::State& state) {
     Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!output.ok()) return;
     const Stage stage = sheetOn(2);
+    std::unique_ptr<desktop::StageRenderer> view;
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = output.view();
-        state.ResumeTiming();
+        view = output.view();  // the last one ends here, untimed: its picture worker
+        state.ResumeTiming();  // may still be making a picture ahead
         view->draw(stage);
         output.flush();
     }
@@ -145,51 +146,62 @@ BENCHMARK(BM_FirstFrameOfANewView)
     ->Args({2400, 1080})
     ->Unit(benchmark::kMillisecond);
 
-// The first frame of a view one tap away, painted ahead while the game was idle: the
-// options page after the main menu's options button.
-void BM_FirstFrameOfAPreparedView(benchmark::State& state) {
+// The first frame of a view one tap away (the options page after the main menu's
+// options button), painted ahead while the game was idle, or for comparison not.
+void BM_FirstFrameOfAViewOneTapAway(benchmark::State& state) {
     Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!output.ok()) return;
+    const bool ahead = state.range(2) != 0;
     Stage menu(game(), {}, 1);
     menu.launch();
     menu.advanceTime(3000);
+    std::unique_ptr<desktop::StageRenderer> view;
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = output.view();
+        view = output.view();
         Stage stage = menu;
         view->draw(stage);
-        while (view->paintAhead(stage)) {
+        while (ahead && view->paintAhead(stage)) {
         }
         tap(stage, "options_btn");
         state.ResumeTiming();
         view->draw(stage);
         output.flush();
     }
+    state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) +
+                   (ahead ? " painted ahead" : " not painted ahead"));
 }
-BENCHMARK(BM_FirstFrameOfAPreparedView)
-    ->Args({1280, 720})
-    ->Args({2400, 1080})
+BENCHMARK(BM_FirstFrameOfAViewOneTapAway)
+    ->Args({1280, 720, 1})
+    ->Args({2400, 1080, 1})
+    ->Args({1280, 720, 0})
+    ->Args({2400, 1080, 0})
     ->Unit(benchmark::kMillisecond);
 
-// The same view reached with nothing painted ahead, for comparison.
-void BM_FirstFrameOfAnUnpreparedView(benchmark::State& state) {
+// A drawn room view one tap away, its pictures made ahead on the worker and its looks
+// painted while idle: the bench of the first room, from the yard.
+void BM_FirstFrameOfAPreparedRoomView(benchmark::State& state) {
     Output output(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!output.ok()) return;
-    Stage menu(game(), {}, 1);
-    menu.launch();
-    menu.advanceTime(3000);
+    Stage yard(game(), {}, 1);
+    yard.launch();
+    yard.advanceTime(3000);
+    yard.goToFrame(340);
+    std::unique_ptr<desktop::StageRenderer> view;
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = output.view();
-        Stage stage = menu;
+        view = output.view();
+        Stage stage = yard;
         view->draw(stage);
-        tap(stage, "options_btn");
+        while (view->paintAhead(stage)) {
+        }
+        tap(stage, "s11_bench");
         state.ResumeTiming();
         view->draw(stage);
         output.flush();
     }
 }
-BENCHMARK(BM_FirstFrameOfAnUnpreparedView)
+BENCHMARK(BM_FirstFrameOfAPreparedRoomView)
     ->Args({1280, 720})
     ->Args({2400, 1080})
     ->Unit(benchmark::kMillisecond);

@@ -221,7 +221,7 @@ struct CurlNetwork::Worker {
                 reply = feedReply(job.request, transferred, job.body);
                 break;
             case Kind::Picture:
-                reply = pictureReply(job.request, transferred, std::move(job.body));
+                reply = pictureReply(job.request, transferred, std::move(job.body), limits);
                 break;
         }
         const int request = job.request;

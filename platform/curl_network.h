@@ -13,8 +13,9 @@ namespace keyhole {
 
 // The network through libcurl on a worker thread of its own. Requests return at once;
 // the replies wait in a queue until the game's thread takes them. Everything fetched is
-// outside input: only http and https are spoken, and a feed or picture that is too big,
-// too slow, malformed or an error page comes back as a failed reply.
+// outside input: only http and https are spoken, and a feed or picture that is too big
+// (in bytes, or in the pixels it declares), too slow, malformed or an error page comes
+// back as a failed reply.
 class CurlNetwork : public QueuedNetwork {
 public:
     using Limits = NetworkLimits;

@@ -10,6 +10,7 @@ namespace keyhole {
 struct NetworkLimits {
     std::size_t feedBytes = std::size_t{1} << 20;
     std::size_t pictureBytes = std::size_t{4} << 20;
+    int pictureSide = 4096;  // pixels across or down, as the picture's header declares
     std::chrono::milliseconds feedTime{10000};
     std::chrono::milliseconds pictureTime{20000};
     std::chrono::milliseconds probeTime{5000};

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/picture_header.h"
+
 namespace keyhole {
 
 namespace {
@@ -33,13 +35,6 @@ std::optional<PromotionFeed> parsePromotionFeed(std::string_view document) {
     return PromotionFeed{std::move(*img1), std::move(*img2), std::move(*link1), std::move(*link2)};
 }
 
-bool looksLikePicture(std::string_view bytes) {
-    const bool webp =
-        bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
-    return bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.starts_with("\xFF\xD8\xFF") ||
-           bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a") || webp;
-}
-
 NetworkReply feedReply(int request, bool arrived, std::string_view body) {
     NetworkReply reply;
     reply.request = request;
@@ -52,10 +47,12 @@ NetworkReply feedReply(int request, bool arrived, std::string_view body) {
     return reply;
 }
 
-NetworkReply pictureReply(int request, bool arrived, std::string body) {
+NetworkReply pictureReply(int request, bool arrived, std::string body,
+                          const NetworkLimits& limits) {
     NetworkReply reply;
     reply.request = request;
-    if (arrived && looksLikePicture(body)) {
+    const auto size = arrived ? declaredPictureSize(body) : std::nullopt;
+    if (size && size->width <= limits.pictureSide && size->height <= limits.pictureSide) {
         reply.ok = true;
         reply.picture = std::make_shared<const std::string>(std::move(body));
     }

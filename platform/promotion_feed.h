@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/network_limits.h"
 #include "runtime/platform.h"
 
 namespace keyhole {
@@ -14,12 +15,10 @@ namespace keyhole {
 // lacks any of the four. The addresses are outside input and are not checked here.
 std::optional<PromotionFeed> parsePromotionFeed(std::string_view document);
 
-// True when the bytes begin as a PNG, JPEG, GIF or WebP picture does.
-bool looksLikePicture(std::string_view bytes);
-
 // The replies for a fetched feed and picture: failed unless the body arrived whole and
-// reads as what was asked for.
+// reads as what was asked for; a picture also when its header declares more pixels
+// across or down than the limits allow.
 NetworkReply feedReply(int request, bool arrived, std::string_view body);
-NetworkReply pictureReply(int request, bool arrived, std::string body);
+NetworkReply pictureReply(int request, bool arrived, std::string body, const NetworkLimits& limits);
 
 }  // namespace keyhole

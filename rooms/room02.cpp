@@ -32,12 +32,6 @@ RoomTable table() {
                 {"back1", 55, "56-60,66-86"},
                 {"back2", 56, "61-65"},
             },
-        .clues =
-            {
-                {"s02_enter1", {inCloseUp(9)}},   // the note rubbed with the pencil
-                {"s02_enter2", {inCloseUp(11)}},  // the tablet switched on
-                {"s02_enter3", {inCloseUp(13)}},  // the arrows inside the cube's lid
-            },
         .handlers =
             {
                 {"f02_usesd2", {run("combineItems", {"sd2", "sd1", "sd", "Tick"})}},

@@ -73,11 +73,12 @@ struct PuzzleEntry {
     Way way = Way::Pieces;
     Reading reading = Reading::Text;
     std::vector<Piece> pieces;
-    int cycle = 0;           // the most taps that bring a piece round its whole cycle
-    std::string check;       // the object tapped last; "" when the pieces check themselves
-    std::string solvedFlag;  // set once the puzzle is solved
-    std::string solution;    // the solution as a player would read it, for messages
-    Levels levels;           // Level only
+    int cycle = 0;            // the most taps that bring a piece round its whole cycle
+    std::string check;        // the object tapped last; "" when the pieces check themselves
+    std::string solvedFlag;   // set once the puzzle is solved, or
+    std::string solvedShows;  // the object shown once it is solved, where no flag records it
+    std::string solution;     // the solution as a player would read it, for messages
+    Levels levels;            // Level only
 
     // Where a player starts entering it: the check, or else the first piece.
     const std::string& startsAt() const;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <set>
-#include <sstream>
 
+#include "runtime/bounded_file.h"
+#include "runtime/message_text.h"
 #include "runtime/number_text.h"
 
 namespace keyhole {
@@ -17,8 +18,10 @@ const std::set<std::string, std::less<>> kArtKeys = {
     "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph", "label",  "palette",
     "background", "align",  "size",    "clue",   "note",   "ink",   "font",  "border", "icon",
     "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes", "tempo",  "decay",
-    "noise",      "repeat", "piece",   "image",  "points", "hint",
+    "noise",      "repeat", "piece",   "image",  "points", "hint",  "solves",
 };
+
+using namespace asset_limits;
 
 struct Token {
     std::string key;  // "" for a positional token
@@ -76,7 +79,15 @@ bool parseInt(std::string_view text, int& out) {
 bool parseReal(std::string_view text, double& out) {
     const auto number = readNumber(text);
     if (number) out = *number;
-    return number.has_value();
+    return number.has_value() && std::isfinite(*number);
+}
+
+bool parseInt(std::string_view text, int& out, int low, int high) {
+    return parseInt(text, out) && out >= low && out <= high;
+}
+
+bool parseReal(std::string_view text, double& out, double low, double high) {
+    return parseReal(text, out) && out >= low && out <= high;
 }
 
 bool parseBool(std::string_view text, bool& out) {
@@ -97,22 +108,22 @@ bool parseRect(std::string_view text, Rect& out) {
     for (int k = 0; k < 4; ++k) {
         const std::size_t comma = k < 3 ? text.find(',', start) : text.size();
         if (comma == std::string_view::npos) return false;
-        if (!parseReal(text.substr(start, comma - start), parts[k])) return false;
+        const double low = k < 2 ? -kFarthest : 0;
+        if (!parseReal(text.substr(start, comma - start), parts[k], low, kFarthest)) return false;
         start = comma + 1;
     }
     out = {parts[0], parts[1], parts[2], parts[3]};
-    return out.w >= 0 && out.h >= 0;
+    return true;
 }
 
 class RecordReader {
 public:
-    RecordReader(const std::string& file, int line, std::vector<Token> tokens,
-                 std::vector<std::string>& errors)
-        : place_{file, line}, tokens_(std::move(tokens)), errors_(errors) {}
+    RecordReader(int line, std::vector<Token> tokens, FileMessages& messages)
+        : place_{messages.file(), line}, tokens_(std::move(tokens)), messages_(messages) {}
 
     const SourcePlace& place() const { return place_; }
 
-    void fail(const std::string& what) { errors_.push_back(place_.describe() + ": " + what); }
+    void fail(const std::string& what) { messages_.add(place_.line, what); }
 
     // Positional tokens after the keyword.
     std::vector<std::string> positional() const {
@@ -127,7 +138,7 @@ public:
         for (const Token& token : tokens_) {
             if (token.key.empty()) continue;
             if (!out.emplace(token.key, token.value).second)
-                fail("'" + token.key + "' is given twice");
+                fail("'" + excerpt(token.key) + "' is given twice");
         }
         return out;
     }
@@ -135,7 +146,7 @@ public:
 private:
     SourcePlace place_;
     std::vector<Token> tokens_;
-    std::vector<std::string>& errors_;
+    FileMessages& messages_;
 };
 
 std::optional<ObjectKind> parseKind(std::string_view text) {
@@ -157,14 +168,15 @@ void readObject(RecordReader& record, AssetPackage& package) {
     placed.place = record.place();
     const auto kind = parseKind(words[1]);
     if (!kind) {
-        record.fail("object " + placed.name + ": unknown kind '" + words[1] + "'");
+        record.fail("object " + excerpt(placed.name) + ": unknown kind '" + excerpt(words[1]) +
+                    "'");
         return;
     }
     placed.kind = *kind;
     bool hasSpans = false;
     bool hasRect = false;
     for (const auto& [key, value] : record.attributes()) {
-        const std::string where = "object " + placed.name + ": ";
+        const std::string where = "object " + excerpt(placed.name) + ": ";
         bool ok = true;
         if (key == "on") {
             std::string error;
@@ -179,32 +191,33 @@ void readObject(RecordReader& record, AssetPackage& package) {
         } else if (key == "in") {
             object.parent = value;
         } else if (key == "layer") {
-            ok = parseInt(value, placed.layer);
+            ok = parseInt(value, placed.layer, -kHighestLayer, kHighestLayer);
         } else if (key == "visible") {
             ok = parseBool(value, placed.visible);
         } else if (key == "tappable") {
             ok = parseBool(value, placed.tappable);
         } else if (key == "opacity") {
-            ok = parseReal(value, placed.opacity) && placed.opacity >= 0 && placed.opacity <= 1;
+            ok = parseReal(value, placed.opacity, 0, 1);
         } else if (key == "rotation") {
-            ok = parseReal(value, placed.rotation);
+            ok = parseReal(value, placed.rotation, -kWidestTurn, kWidestTurn);
         } else if (key == "text") {
             placed.text = value;
         } else if (key == "frames") {
-            ok = parseInt(value, object.ownFrames) && object.ownFrames >= 1;
+            ok = parseInt(value, object.ownFrames, 1, kMostFrames);
         } else if (kArtKeys.count(key)) {
             placed.art[key] = value;
         } else {
-            record.fail(where + "unknown attribute '" + key + "'");
+            record.fail(where + "unknown attribute '" + excerpt(key) + "'");
             continue;
         }
-        if (!ok) record.fail(where + "'" + key + "' has a bad value '" + value + "'");
+        if (!ok) record.fail(where + "'" + key + "' has a bad value '" + excerpt(value) + "'");
     }
-    if (!hasSpans) record.fail("object " + placed.name + ": 'on=' (its frames) is missing");
-    if (!hasRect) record.fail("object " + placed.name + ": 'at=x,y,w,h' is missing");
+    const std::string name = excerpt(placed.name);
+    if (!hasSpans) record.fail("object " + name + ": 'on=' (its frames) is missing");
+    if (!hasRect) record.fail("object " + name + ": 'at=x,y,w,h' is missing");
     if (placed.kind == ObjectKind::Clip && object.ownFrames == 0) object.ownFrames = 1;
     if (placed.kind != ObjectKind::Clip && object.ownFrames != 0) {
-        record.fail("object " + placed.name + ": only clips have frames of their own");
+        record.fail("object " + name + ": only clips have frames of their own");
     }
     package.objects.push_back(std::move(object));
 }
@@ -221,8 +234,9 @@ void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& pa
             return;
         }
         AssetLabel label{clip ? words[0] : "", 0, words[clip ? 2 : 1], record.place()};
-        if (!parseInt(words[clip ? 1 : 0], label.frame) || label.frame < 1) {
-            record.fail("'" + words[clip ? 1 : 0] + "' is not a frame number");
+        if (!parseInt(words[clip ? 1 : 0], label.frame, 1, kMostFrames)) {
+            record.fail("'" + excerpt(words[clip ? 1 : 0]) + "' is not a frame number from 1 to " +
+                        std::to_string(kMostFrames));
             return;
         }
         package.labels.push_back(std::move(label));
@@ -237,25 +251,28 @@ void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& pa
         if (art.spans.empty()) record.fail(error);
         art.art = record.attributes();
         for (const auto& [key, value] : art.art) {
-            if (!kArtKeys.count(key)) record.fail("frame: unknown attribute '" + key + "'");
+            if (!kArtKeys.count(key))
+                record.fail("frame: unknown attribute '" + excerpt(key) + "'");
         }
         art.place = record.place();
         package.frameArt.push_back(std::move(art));
     } else if (keyword == "stage") {
+        const std::map<std::string, std::pair<int*, int>> fields = {
+            {"width", {&package.width, kLargestStageSide}},
+            {"height", {&package.height, kLargestStageSide}},
+            {"frames", {&package.frames, kMostFrames}},
+            {"frame-ms", {&package.frameMs, kSlowestFrameMs}},
+        };
         for (const auto& [key, value] : record.attributes()) {
+            const auto field = fields.find(key);
             int number = 0;
-            if (!parseInt(value, number) || number <= 0) {
-                record.fail("stage: '" + key + "' has a bad value '" + value + "'");
-            } else if (key == "width") {
-                package.width = number;
-            } else if (key == "height") {
-                package.height = number;
-            } else if (key == "frames") {
-                package.frames = number;
-            } else if (key == "frame-ms") {
-                package.frameMs = number;
+            if (field == fields.end()) {
+                record.fail("stage: unknown attribute '" + excerpt(key) + "'");
+            } else if (!parseInt(value, number, 1, field->second.second)) {
+                record.fail("stage: '" + key + "' has a bad value '" + excerpt(value) + "' (1 to " +
+                            std::to_string(field->second.second) + ")");
             } else {
-                record.fail("stage: unknown attribute '" + key + "'");
+                *field->second.first = number;
             }
         }
     } else if (keyword == "item") {
@@ -275,11 +292,12 @@ void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& pa
         }
         AssetSound sound{words[0], record.attributes(), record.place()};
         for (const auto& [key, value] : sound.recipe) {
-            if (!kArtKeys.count(key)) record.fail("sound: unknown attribute '" + key + "'");
+            if (!kArtKeys.count(key))
+                record.fail("sound: unknown attribute '" + excerpt(key) + "'");
         }
         package.sounds.push_back(std::move(sound));
     } else {
-        record.fail("unknown record '" + std::string(keyword) + "'");
+        record.fail("unknown record '" + excerpt(keyword) + "'");
     }
 }
 
@@ -297,8 +315,11 @@ std::vector<Span> parseSpans(std::string_view text, std::string* error) {
                             ? parseInt(part, span.first) && (span.last = span.first, true)
                             : parseInt(part.substr(0, dash), span.first) &&
                                   parseInt(part.substr(dash + 1), span.last);
-        if (!ok || span.first < 1 || span.last < span.first) {
-            if (error) *error = "'" + std::string(text) + "' is not a list of frames like 5,20-53";
+        if (!ok || span.first < 1 || span.last < span.first || span.last > kMostFrames) {
+            if (error) {
+                *error = "'" + excerpt(text) + "' is not a list of frames from 1 to " +
+                         std::to_string(kMostFrames) + " like 5,20-53";
+            }
             return {};
         }
         spans.push_back(span);
@@ -309,6 +330,7 @@ std::vector<Span> parseSpans(std::string_view text, std::string* error) {
 
 void parseAssetText(std::string_view text, const std::string& fileName, AssetPackage& package,
                     std::vector<std::string>& errors) {
+    FileMessages messages(errors, fileName);
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -319,21 +341,27 @@ void parseAssetText(std::string_view text, const std::string& fileName, AssetPac
         ++lineNumber;
         const std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string_view::npos || line[first] == '#') continue;
+        if (line.size() > kLongestLine) {
+            messages.add(lineNumber, "the line '" + excerpt(line) + "' is longer than " +
+                                         std::to_string(kLongestLine) + " bytes");
+            continue;
+        }
         std::vector<Token> tokens;
         std::string error;
         if (!tokenize(line, tokens, error)) {
-            errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + error);
+            messages.add(lineNumber, error);
             continue;
         }
         if (!tokens[0].key.empty()) {
-            errors.push_back(fileName + ":" + std::to_string(lineNumber) +
-                             ": a record starts with its kind, not with '" + tokens[0].key + "='");
+            messages.add(lineNumber, "a record starts with its kind, not with '" +
+                                         excerpt(tokens[0].key) + "='");
             continue;
         }
         const std::string keyword = tokens[0].value;
-        RecordReader record(fileName, lineNumber, std::move(tokens), errors);
+        RecordReader record(lineNumber, std::move(tokens), messages);
         readRecord(record, keyword, package);
     }
+    messages.finish();
 }
 
 AssetLoadResult loadAssetPackage(const std::filesystem::path& root) {
@@ -346,21 +374,33 @@ AssetLoadResult loadAssetPackage(const std::filesystem::path& root) {
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".assets") {
+        // Anything else of the name is read too, to be refused by what it is.
+        if (entry.path().extension() == ".assets" && !entry.is_directory()) {
             files.push_back(entry.path());
         }
     }
     std::sort(files.begin(), files.end());
+    if (files.size() > kMostFiles) {
+        result.errors.push_back(root.string() + ": more than " + std::to_string(kMostFiles) +
+                                " .assets files");
+        return result;
+    }
+    std::size_t total = 0;
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in.good() && !in.eof()) {
-            result.errors.push_back(file.string() + ": cannot be read");
+        const std::string name = "assets/" + file.lexically_relative(root).generic_string();
+        BoundedRead read = readBoundedFile(file, kLargestFile);
+        if (read.status != BoundedRead::Status::Read) {
+            result.errors.push_back(name + ": " +
+                                    (read.problem.empty() ? "is gone" : read.problem));
             continue;
         }
-        const std::string name = std::filesystem::relative(file, root).generic_string();
-        parseAssetText(text.str(), "assets/" + name, result.package, result.errors);
+        total += read.text.size();
+        if (total > kLargestPackage) {
+            result.errors.push_back(name + ": the .assets files come to more than " +
+                                    std::to_string(kLargestPackage >> 20) + " MiB");
+            break;
+        }
+        parseAssetText(read.text, name, result.package, result.errors);
     }
     if (files.empty()) result.errors.push_back(root.string() + ": no .assets files found");
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,6 +25,27 @@ namespace keyhole {
 //
 // An `item` record gives an item icon its player-facing name (its caption, shown on
 // its bag tile and as the title of its close-up) and its look.
+
+// How much a package may ask for: far above what the game uses, so that a mistyped or
+// hostile value is refused, with its file and line, before it is used as a count or a
+// size.
+namespace asset_limits {
+inline constexpr std::size_t kLargestFile = std::size_t{4} << 20;
+inline constexpr std::size_t kLargestPackage = std::size_t{64} << 20;  // all files together
+inline constexpr std::size_t kMostFiles = 1024;
+inline constexpr std::size_t kLongestLine = 16384;
+inline constexpr int kLargestStageSide = 16384;  // pixels
+inline constexpr int kSlowestFrameMs = 10000;
+inline constexpr double kFarthest = 100000;  // coordinates and sizes on the stage
+inline constexpr int kHighestLayer = 100000;
+inline constexpr double kWidestTurn = 3600;                 // degrees
+inline constexpr int kMostFrames = 10000;                   // of the stage, or of one clip
+inline constexpr std::size_t kMostTimelineFrames = 200000;  // the stage's and all clips' together
+inline constexpr std::size_t kMostPlacedFrames = 4000000;   // each object times its frames
+inline constexpr std::size_t kMostFrameArtBytes = std::size_t{32} << 20;  // frame looks x frames
+inline constexpr int kDeepestClips = 32;                                  // clips within clips
+}  // namespace asset_limits
+
 struct AssetObject {
     Placement placement;  // its timeline is resolved by the builder from `parent`
     std::string parent;   // the clip it is a child of, or ""

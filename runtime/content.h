@@ -102,7 +102,7 @@ struct ActionDef {
     ActionFn fn = nullptr;  // a native action, or
     Script handler;         // a handler: steps run with the tapped object as input
     std::vector<Param> params;
-    ActionFacts facts;  // native actions; a handler's are those of its steps
+    ActionFacts facts;  // native actions only: the checker reads a handler's steps
     std::string owner;
 };
 

@@ -40,6 +40,7 @@ public:
 
 private:
     int addTimeline(std::string name, ObjectId owner, int frames) {
+        timelineFrames_ += static_cast<std::size_t>(frames);
         Timeline timeline;
         timeline.name = std::move(name);
         timeline.owner = owner;
@@ -68,12 +69,16 @@ private:
 
     // The package's objects with every child after its clip: a room's file, read before
     // the shell's, places children in clips that the shell's files place.
+    // Each pass places one more level of clips within clips; those nested deeper than
+    // the limit are left for placeObjects to refuse.
     std::vector<const AssetObject*> childrenAfterTheirClips() const {
         std::vector<const AssetObject*> order;
         std::vector<const AssetObject*> waiting;
         for (const AssetObject& object : package_.objects) waiting.push_back(&object);
         std::set<std::string, std::less<>> clips;
-        for (std::size_t before = 0; waiting.size() != before;) {
+        int passes = 0;
+        for (std::size_t before = 0;
+             waiting.size() != before && passes <= asset_limits::kDeepestClips; ++passes) {
             before = waiting.size();
             std::vector<const AssetObject*> later;
             for (const AssetObject* object : waiting) {
@@ -93,6 +98,7 @@ private:
     }
 
     void placeObjects() {
+        std::map<int, int> depth;  // of each clip's own timeline: 1 for a clip on the stage
         for (const AssetObject* next : childrenAfterTheirClips()) {
             const AssetObject& object = *next;
             Placement placed = object.placement;
@@ -103,6 +109,12 @@ private:
                 auto clip = clipByName_.find(object.parent);
                 if (clip == clipByName_.end()) {
                     errors_.push_back(where + "its clip " + object.parent + " is not placed");
+                    continue;
+                }
+                if (depth[clip->second] >= asset_limits::kDeepestClips) {
+                    errors_.push_back(where + "lies deeper than " +
+                                      std::to_string(asset_limits::kDeepestClips) +
+                                      " clips within clips");
                     continue;
                 }
                 placed.timeline = clip->second;
@@ -129,6 +141,22 @@ private:
                                   *clash);
                 continue;
             }
+            std::size_t frames = 0;
+            for (const Span& span : placed.spans) frames += span.last - span.first + 1;
+            if (placedFrames_ + frames > asset_limits::kMostPlacedFrames) {
+                errors_.push_back(where + "the objects stand on more than " +
+                                  std::to_string(asset_limits::kMostPlacedFrames) +
+                                  " frames in all");
+                return;
+            }
+            if (placed.kind == ObjectKind::Clip &&
+                timelineFrames_ + object.ownFrames > asset_limits::kMostTimelineFrames) {
+                errors_.push_back(where + "the stage and its clips have more than " +
+                                  std::to_string(asset_limits::kMostTimelineFrames) +
+                                  " frames in all");
+                return;
+            }
+            placedFrames_ += frames;
             for (const Span& span : placed.spans) {
                 for (int f = span.first; f <= span.last; ++f) {
                     timeline.standing[f - 1].push_back(id);
@@ -137,6 +165,7 @@ private:
             if (placed.kind == ObjectKind::Clip) {
                 placed.ownTimeline = addTimeline(placed.name, id, object.ownFrames);
                 clipByName_.emplace(placed.name, placed.ownTimeline);
+                depth[placed.ownTimeline] = depth[placed.timeline] + 1;
             }
             namesOnTimeline_[{placed.timeline, placed.name}].push_back(id);
             content_->placements.push_back(std::move(placed));
@@ -259,12 +288,22 @@ private:
 
     void placeFrameArt() {
         Timeline& stage = content_->timelines[0];
+        std::size_t bytes = 0;
         for (const AssetFrameArt& art : package_.frameArt) {
+            std::size_t each = 0;
+            for (const auto& [key, value] : art.art) each += key.size() + value.size();
             for (const Span& span : art.spans) {
                 if (span.last > stage.frameCount) {
                     errors_.push_back(art.place.describe() + ": frame " +
                                       std::to_string(span.last) + " is beyond the stage");
                     continue;
+                }
+                bytes += each * static_cast<std::size_t>(span.last - span.first + 1);
+                if (bytes > asset_limits::kMostFrameArtBytes) {
+                    errors_.push_back(
+                        art.place.describe() + ": the frames' looks come to more than " +
+                        std::to_string(asset_limits::kMostFrameArtBytes >> 20) + " MiB");
+                    return;
                 }
                 for (int f = span.first; f <= span.last; ++f) {
                     for (const auto& [key, value] : art.art) stage.art[f - 1][key] = value;
@@ -576,6 +615,8 @@ private:
     std::map<std::pair<int, std::string>, std::vector<ObjectId>> namesOnTimeline_;
     std::unordered_map<std::string, std::uint32_t> identities_;
     std::vector<std::string> errors_;
+    std::size_t timelineFrames_ = 0;
+    std::size_t placedFrames_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,24 @@ public:
     virtual void cancel(int request) = 0;
 };
 
+// The parts of an address that the game judges it by.
+struct AddressParts {
+    std::string scheme;        // lower case: "https"
+    std::string host;          // "" when there is none
+    bool credentials = false;  // a user name or password before the host
+    std::string address;       // the whole address as the parser writes it back
+};
+
+// Reads an address with the platform's own URL parser, the one that fetches and opens
+// it, so that the game judges an address as the platform will use it. Deliberately this
+// one call: which addresses are trusted is the game's rule, not the platform's.
+class AddressParser {
+public:
+    virtual ~AddressParser() = default;
+    // Nothing when the parser cannot read it as an address.
+    virtual std::optional<AddressParts> parse(std::string_view address) const = 0;
+};
+
 // What the game reports about itself, for drivers and tools that watch it.
 class StageObserver {
 public:
@@ -81,6 +100,9 @@ public:
     virtual void stageMoved(int /*frame*/, std::string_view /*label*/) {}
     virtual void clipMoved(std::string_view /*clip*/, int /*frame*/) {}
     virtual void saved(std::string_view /*key*/, bool /*value*/) {}
+    // The store could not save the write; the value is held for the run and saved again
+    // with the next write.
+    virtual void unsaved(std::string_view /*key*/, bool /*value*/) {}
     // A composed name addressed nothing: a fault of the content, never of the player.
     virtual void defect(std::string_view /*text*/) {}
 };
@@ -91,6 +113,8 @@ struct Services {
     PersistentStore* store = nullptr;
     StageObserver* observer = nullptr;
     Network* network = nullptr;
+    // Without one, no address from outside the game is trusted.
+    const AddressParser* addresses = nullptr;
 };
 
 }  // namespace keyhole

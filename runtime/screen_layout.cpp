@@ -161,6 +161,26 @@ double textWidth(std::string_view text, double size) {
 
 double lineHeight(double size) { return size * kLineHeight; }
 
+std::vector<std::string> wrapText(std::string_view text, double size, double width) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view{} : text.substr(space + 1);
+        const std::string longer =
+            line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && textWidth(longer, size) > width) {
+            lines.push_back(std::move(line));
+            line = std::string(word);
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
 double fittedSize(std::string_view text, double size, const Rect& box) {
     if (text.empty() || box.w <= 0 || box.h <= 0) return text.empty() ? size : 0;
     const double byWidth = size * box.w / std::max(textWidth(text, size), 1e-9);
@@ -182,8 +202,11 @@ bool coversBeneath(const Stage& stage, ObjectId id) {
 bool hasHint(const Stage& stage, ObjectId id) {
     const Placement& placed = stage.placement(id);
     const ObjectState& state = stage.object(id);
+    // Things over the inventory bar are items: their names show when they are selected.
+    const Rect b = stage.boundsOf(id);
     return styleOf(placed) == "hotspot" && attr(placed, "shape") != "arrow" && state.tappable &&
-           !attr(placed, "caption").empty() && stage.shown(id);
+           !attr(placed, "caption").empty() && stage.shown(id) &&
+           b.y + b.h / 2 < rules().viewBottom;
 }
 
 Screen layOut(const Stage& stage) {

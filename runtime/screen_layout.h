@@ -27,6 +27,8 @@ const Rules& rules();
 double textWidth(std::string_view text, double size);
 // The height of a line at a text size.
 double lineHeight(double size);
+// The text broken at spaces into lines no wider than the width at that size.
+std::vector<std::string> wrapText(std::string_view text, double size, double width);
 // The largest size, at most `size`, at which the line fits the box.
 double fittedSize(std::string_view text, double size, const Rect& box);
 
@@ -65,7 +67,8 @@ bool coversBeneath(const Stage& stage, ObjectId id);
 // The things a player can tap, drawn with a picture, that a band of text would lie
 // over (the object the band names left out).
 std::vector<ObjectId> thingsUnder(const Stage& stage, const Rect& band, ObjectId own);
-// Does the object get a hint label: a shown, tappable thing of the view with a name?
+// Does the object get a hint label: a shown, tappable thing of the view (not of the bar)
+// with a name?
 bool hasHint(const Stage& stage, ObjectId id);
 
 }  // namespace keyhole::layout

@@ -111,6 +111,7 @@ void Stage::move(int timelineIndex, ObjectId owner, int target) {
             if (objects_[id].standing && !sameSpan(placement(id), current, target)) drop(id);
         }
     }
+    if (owner == kNoObject) leavePage(target);
     for (ObjectId id : timeline.standing[target - 1]) {
         if (!objects_[id].standing) create(id);
     }
@@ -359,7 +360,8 @@ int Stage::request(RequestKind kind, ObjectId owner, std::string_view url,
         return 0;
     }
     const int id = nextRequestId_++;
-    requests_.push_back({id, kind == RequestKind::Probe, *index, owner});
+    requests_.push_back(
+        {id, kind == RequestKind::Probe, *index, owner, owner == kNoObject ? frame_ : 0});
     switch (kind) {
         case RequestKind::Probe:
             services_.network->probe(id, url);
@@ -390,6 +392,15 @@ void Stage::cancelRequest(int id) {
     const auto erased =
         std::erase_if(requests_, [id](const NetworkRequest& request) { return request.id == id; });
     if (erased && services_.network) services_.network->cancel(id);
+}
+
+void Stage::leavePage(int target) {
+    if (requests_.empty()) return;
+    std::vector<int> left;
+    for (const NetworkRequest& request : requests_) {
+        if (request.owner == kNoObject && request.page != target) left.push_back(request.id);
+    }
+    for (int request : left) cancelRequest(request);
 }
 
 void Stage::deliver(const NetworkReply& reply) {
@@ -536,8 +547,12 @@ bool Stage::storeGet(std::string_view key) const {
 
 void Stage::storeWrite(std::string_view key, bool value) {
     if (!services_.store) return;
-    if (services_.store->write(key, value) && services_.observer) {
+    const bool saved = services_.store->write(key, value);
+    if (!services_.observer) return;
+    if (saved) {
         services_.observer->saved(key, value);
+    } else {
+        services_.observer->unsaved(key, value);
     }
 }
 

@@ -62,12 +62,15 @@ struct Timer {
     ObjectId owner = kNoObject;  // dropped with its owner; kNoObject: the stage's own
 };
 
-// A network request the stage waits on; a probe lasts until it is cancelled.
+// A network request the stage waits on; a probe lasts until it is cancelled. Each one
+// belongs to the page it was made for: it is cancelled with the object that owns it, or,
+// for the stage's own, when the stage leaves the frame it was made on.
 struct NetworkRequest {
     int id = 0;
     bool lasting = false;
     std::int32_t action = -1;
-    ObjectId owner = kNoObject;  // cancelled with its owner; kNoObject: the stage's own
+    ObjectId owner = kNoObject;  // kNoObject: the stage's own
+    int page = 0;                // the stage's own: the frame it was made on
 };
 
 // The stage and everything the game holds: a plain copyable value (the services and the
@@ -214,6 +217,7 @@ private:
     int timelineOf(ObjectId scope) const;
     enum class RequestKind : std::uint8_t { Probe, Feed, Picture };
     int request(RequestKind kind, ObjectId owner, std::string_view url, std::string_view action);
+    void leavePage(int target);  // cancels the stage's requests made for other frames
 
     std::shared_ptr<const Content> content_;
     Services services_;

@@ -12,6 +12,13 @@ namespace {
 
 bool onPromotionPage(const Stage& stage) { return stage.frameLabel() == "more"; }
 
+// When the network or the feed cannot be had, the page says so over its empty cards.
+void showOffline(Stage& stage, bool offline) {
+    if (const ObjectId note = stage.find("more_offline"); note != kNoObject) {
+        stage.object(note).visible = offline;
+    }
+}
+
 // Starts a probe of the network, replacing any earlier one as monitor2.
 void startProbe(const Call& call) {
     Stage& stage = call.stage();
@@ -27,7 +34,9 @@ void requestFeed(Stage& stage) {
 void answerProbe(const Call& call) {
     Stage& stage = call.stage();
     const NetworkReply* reply = stage.reply();
-    if (!reply || !reply->ok || !onPromotionPage(stage)) return;
+    if (!reply || !onPromotionPage(stage)) return;
+    showOffline(stage, !reply->ok);
+    if (!reply->ok) return;
     if (const auto bind = stage.content().findAction("bindEndGames")) {
         stage.runAction(*bind, kNoObject, kNoObject, {});
     }
@@ -36,22 +45,33 @@ void answerProbe(const Call& call) {
     stage.setVar("monitor2", std::int64_t{0});
 }
 
-// The feed is outside input: one that names anything but web addresses changes nothing.
-bool trustworthy(const PromotionFeed& feed) {
-    return isWebAddress(feed.mang1_img) && isWebAddress(feed.mang2_img) &&
-           isWebAddress(feed.mang1_link_and) && isWebAddress(feed.mang2_link_and);
+// The feed is outside input: one that names anything but web addresses changes nothing,
+// and its addresses are used in the form they were judged in.
+std::optional<PromotionFeed> trusted(Stage& stage, const PromotionFeed& feed) {
+    const AddressParser* parser = stage.services().addresses;
+    auto img1 = trustedWebAddress(parser, feed.mang1_img);
+    auto img2 = trustedWebAddress(parser, feed.mang2_img);
+    auto link1 = trustedWebAddress(parser, feed.mang1_link_and);
+    auto link2 = trustedWebAddress(parser, feed.mang2_link_and);
+    if (!img1 || !img2 || !link1 || !link2) return std::nullopt;
+    return PromotionFeed{std::move(*img1), std::move(*img2), std::move(*link1), std::move(*link2)};
 }
 
 void showFeed(const Call& call) {
     Stage& stage = call.stage();
     const NetworkReply* reply = stage.reply();
-    if (!reply || !reply->ok || !onPromotionPage(stage) || !trustworthy(reply->feed)) return;
-    stage.setVar("xml_mang1_link_and", reply->feed.mang1_link_and);
-    stage.setVar("xml_mang2_link_and", reply->feed.mang2_link_and);
+    if (!reply || !onPromotionPage(stage)) return;
+    const auto feed = reply->ok ? trusted(stage, reply->feed) : std::nullopt;
+    if (!feed) {
+        showOffline(stage, true);
+        return;
+    }
+    stage.setVar("xml_mang1_link_and", feed->mang1_link_and);
+    stage.setVar("xml_mang2_link_and", feed->mang2_link_and);
     const ObjectId first = stage.require("endGame1");
     const ObjectId second = stage.require("endGame2");
-    if (first != kNoObject) stage.fetchPicture(first, reply->feed.mang1_img, "showPicture");
-    if (second != kNoObject) stage.fetchPicture(second, reply->feed.mang2_img, "showPicture");
+    if (first != kNoObject) stage.fetchPicture(first, feed->mang1_img, "showPicture");
+    if (second != kNoObject) stage.fetchPicture(second, feed->mang2_img, "showPicture");
 }
 
 // A picture has loaded into the holder of the image it is shown in.

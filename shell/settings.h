@@ -13,7 +13,8 @@
 namespace keyhole {
 
 // The game's settings: the store page, the promotion feed, the reachability probe, the
-// walkthrough video page and the twenty video ids, by their keys in a settings file.
+// walkthrough video page and the twenty video ids, by their keys in a settings file; and
+// the front end's own switches (`hint_labels`: the names of the things to tap).
 struct Settings {
     std::map<std::string, std::string, std::less<>> values;
 };
@@ -28,19 +29,25 @@ struct SettingsLoad {
 };
 
 // Reads `key = value` lines ('#' starts a comment line); a key not given keeps its
-// default. A missing file gives the defaults; a broken one gives its errors and the
-// defaults.
-SettingsLoad loadSettings(const std::filesystem::path& file);
-// The settings a front end starts with: FILE when given, else settings.conf in the data
-// folder; problems are written to `err` with the file and line, and the defaults kept.
+// default. Addresses are judged as the platform's parser reads them. A missing file
+// gives the defaults; a broken one, or anything but a regular file of a few KiB, gives
+// its errors and the defaults.
+SettingsLoad loadSettings(const std::filesystem::path& file, const AddressParser& addresses);
+// The settings a front end starts with: FILE when given (it must exist), else
+// settings.conf in the data folder; problems are written to `err` with the file and
+// line, and the defaults kept.
 Settings startingSettings(const std::filesystem::path& file, const std::filesystem::path& dataDir,
-                          std::ostream& err);
-SettingsLoad parseSettings(std::string_view text, const std::string& fileName);
+                          const AddressParser& addresses, std::ostream& err);
+SettingsLoad parseSettings(std::string_view text, const std::string& fileName,
+                           const AddressParser& addresses);
 // Settings given as keys and values (a web page's address parameters) over `defaults`,
 // checked as a file's lines are; `source` names where they came from in the errors.
 SettingsLoad settingsFromPairs(const Settings& defaults,
                                const std::vector<std::pair<std::string, std::string>>& pairs,
-                               const std::string& source);
+                               const std::string& source, const AddressParser& addresses);
+
+// A switch of the front end: on unless the settings say "off".
+bool settingIsOn(const Settings& settings, std::string_view key);
 
 // The stage's variables that hold the settings, and putting the settings into them.
 std::vector<std::string> settingVariables();

@@ -1,20 +1,12 @@
 #include "shell/web_address.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace keyhole {
 
 namespace {
 
 constexpr std::size_t kLongestAddress = 2048;
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
-}
 
 bool plainCharacters(std::string_view address) {
     return address.size() <= kLongestAddress &&
@@ -24,24 +16,30 @@ bool plainCharacters(std::string_view address) {
            });
 }
 
-}  // namespace
-
-bool isWebAddress(std::string_view address) {
-    std::size_t rest = 0;
-    if (startsWithNoCase(address, "https://")) {
-        rest = 8;
-    } else if (startsWithNoCase(address, "http://")) {
-        rest = 7;
-    } else {
-        return false;
-    }
-    const std::size_t hostEnd = address.find_first_of("/?#", rest);
-    const std::string_view host = address.substr(rest, hostEnd - rest);
-    return !host.empty() && host.front() != '@' && host.front() != ':' && plainCharacters(address);
+std::optional<AddressParts> partsOf(const AddressParser* parser, std::string_view address) {
+    if (!parser || address.empty() || !plainCharacters(address)) return std::nullopt;
+    return parser->parse(address);
 }
 
-bool isFileAddress(std::string_view address) {
-    return startsWithNoCase(address, "file:") && plainCharacters(address);
+}  // namespace
+
+std::optional<std::string> trustedWebAddress(const AddressParser* parser,
+                                             std::string_view address) {
+    const auto parts = partsOf(parser, address);
+    if (!parts || (parts->scheme != "http" && parts->scheme != "https") || parts->host.empty() ||
+        parts->credentials || !plainCharacters(parts->address)) {
+        return std::nullopt;
+    }
+    return parts->address;
+}
+
+bool isWebAddress(const AddressParser* parser, std::string_view address) {
+    return trustedWebAddress(parser, address).has_value();
+}
+
+bool isFileAddress(const AddressParser* parser, std::string_view address) {
+    const auto parts = partsOf(parser, address);
+    return parts && parts->scheme == "file" && !parts->credentials;
 }
 
 }  // namespace keyhole

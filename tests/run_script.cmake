@@ -1,11 +1,14 @@
-# Runs one headless script in a fresh data folder; a seed file beside the script
-# (NAME.store) is copied in as the saved store first.
+# Runs one headless script in a fresh data folder. The saved store it starts from is the
+# seed beside it: its own (NAME.store), else the one its folder shares (seed.store).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 string(REGEX REPLACE "\\.khs$" ".store" STORE ${SCRIPT})
+get_filename_component(FOLDER ${SCRIPT} DIRECTORY)
 if(EXISTS ${STORE})
   file(COPY_FILE ${STORE} ${DATA}/myStuff)
+elseif(EXISTS ${FOLDER}/seed.store)
+  file(COPY_FILE ${FOLDER}/seed.store ${DATA}/myStuff)
 endif()
 execute_process(
   COMMAND ${KEYHOLE} --headless --data-dir ${DATA} --seed 1 ${SCRIPT}

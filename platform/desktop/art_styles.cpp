@@ -480,7 +480,10 @@ void drawLock(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
     const Rect& r = look.bounds;
-    p.fill(p.roundRect(r, s.cornerRadius), s.lockShade);
+    // Opaque, so that nothing of the level beneath shows through.
+    const Colour plate = look.colour("colour", s.lockPlate);
+    p.fill(p.roundRect(r, s.cornerRadius), plate);
+    p.stroke(p.roundRect(r, s.cornerRadius), 2, lighter(plate, 0.3));
     const double k = std::min(r.w, r.h) * 0.5;
     const Point c = centreOf(r);
     const Rect body{c.x - k / 2, c.y - k * 0.1, k, k * 0.62};

@@ -272,6 +272,21 @@ SDL_Rect Canvas::paintedBounds() const {
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+namespace {
+
+// A premultiplied pixel as straight alpha.
+std::uint32_t straight(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    if (a == 255) return p;
+    auto channel = [a](std::uint32_t c) {
+        return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+    };
+    return pack(a, channel((p >> 16) & 255), channel((p >> 8) & 255), channel(p & 255));
+}
+
+}  // namespace
+
 SurfaceHandle Canvas::toSurface(const SDL_Rect& part) const {
     SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(
         0, std::max(part.w, 1), std::max(part.h, 1), 32, SDL_PIXELFORMAT_ARGB8888));
@@ -282,20 +297,18 @@ SurfaceHandle Canvas::toSurface(const SDL_Rect& part) const {
                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
         const std::uint32_t* in =
             pixels_.data() + static_cast<std::size_t>(part.y + y) * width_ + part.x;
-        for (int x = 0; x < part.w; ++x) {
-            const std::uint32_t p = in[x], a = p >> 24;
-            if (a == 0 || a == 255) {
-                out[x] = a == 0 ? 0 : p;
-                continue;
-            }
-            auto straight = [a](std::uint32_t c) {
-                return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
-            };
-            out[x] =
-                pack(a, straight((p >> 16) & 255), straight((p >> 8) & 255), straight(p & 255));
-        }
+        std::transform(in, in + part.w, out, straight);
     }
     return surface;
+}
+
+const std::uint32_t* Canvas::straighten(const SDL_Rect& part) {
+    for (int y = 0; y < part.h; ++y) {
+        std::uint32_t* row =
+            pixels_.data() + static_cast<std::size_t>(part.y + y) * width_ + part.x;
+        std::transform(row, row + part.w, row, straight);
+    }
+    return pixels_.data() + static_cast<std::size_t>(part.y) * width_ + part.x;
 }
 
 }  // namespace keyhole::desktop

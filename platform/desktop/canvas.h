@@ -46,6 +46,10 @@ public:
     // The pixels of the rectangle as a straight-alpha ARGB8888 surface, for a texture.
     SurfaceHandle toSurface(const SDL_Rect& part) const;
     SurfaceHandle toSurface() const { return toSurface({0, 0, width_, height_}); }
+    // Turns the rectangle's pixels into straight alpha in place, for a texture to copy
+    // them from; its first pixel, rows `width()` pixels apart. Painting on afterwards
+    // would go wrong: the canvas is done with.
+    const std::uint32_t* straighten(const SDL_Rect& part);
     // The premultiplied pixel at (x, y), for checks.
     std::uint32_t pixel(int x, int y) const {
         return pixels_[static_cast<std::size_t>(y) * width_ + x];

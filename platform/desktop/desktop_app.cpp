@@ -53,42 +53,71 @@ std::optional<Point> DesktopApp::stageAtFinger(double x, double y) const {
     return view_.letterbox(stage_.content()).toStage({x * outputW, y * outputH});
 }
 
+void DesktopApp::pointerAt(std::int64_t pointer, bool down, std::optional<Point> at) {
+    dirty_ = true;
+    // An open walkthrough panel takes the taps: one closes it.
+    if (feedback_ && feedback_->panelOpen()) {
+        if (!down) feedback_->closePanel();
+        return;
+    }
+    if (down) {
+        pointer_.down(stage_, pointer, at);
+        return;
+    }
+    if (feedback_ && at) feedback_->tapping(stage_, *at, SDL_GetTicks());
+    pointer_.up(stage_, pointer, at);
+}
+
+bool DesktopApp::updateEffects() {
+    if (!feedback_) return false;
+    const std::uint32_t now = SDL_GetTicks();
+    feedback_->observe(stage_, now);
+    view_.setEffects(feedback_->effectsAt(now));
+    return feedback_->moving(now);
+}
+
 bool DesktopApp::handle(const SDL_Event& event) {
     advanceTo(event.common.timestamp);
     switch (event.type) {
         case SDL_QUIT:
             return false;
+        case SDL_MOUSEWHEEL:
+            if (feedback_ && feedback_->panelOpen()) {
+                feedback_->scrollPanel(-event.wheel.y);
+                dirty_ = true;
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // Touches arrive as finger events; their imitation mouse clicks are skipped.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 break;
             }
-            const auto at = stageAtWindow(event.button.x, event.button.y);
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                pointer_.down(stage_, kMousePointer, at);
-            } else {
-                pointer_.up(stage_, kMousePointer, at);
-            }
-            dirty_ = true;
+            pointerAt(kMousePointer, event.type == SDL_MOUSEBUTTONDOWN,
+                      stageAtWindow(event.button.x, event.button.y));
             break;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
-            const auto at = stageAtFinger(event.tfinger.x, event.tfinger.y);
-            const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN) {
-                pointer_.down(stage_, finger, at);
-            } else {
-                pointer_.up(stage_, finger, at);
-            }
-            dirty_ = true;
+            pointerAt(static_cast<std::int64_t>(event.tfinger.fingerId),
+                      event.type == SDL_FINGERDOWN,
+                      stageAtFinger(event.tfinger.x, event.tfinger.y));
             break;
         }
         case SDL_KEYDOWN: {
             const SDL_Keycode key = event.key.keysym.sym;
             if (event.key.repeat) break;
-            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) pressEscape();
+            if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && feedback_ &&
+                feedback_->panelOpen()) {
+                feedback_->closePanel();
+                dirty_ = true;
+            } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                pressEscape();
+            }
+            if (key == SDLK_h) {
+                view_.showHintLabels(!view_.hintLabelsShown());
+                dirty_ = true;
+            }
             if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
                 toggleFullscreen();
             }
@@ -136,6 +165,7 @@ bool DesktopApp::handle(const SDL_Event& event) {
             dirty_ = true;
             break;
         default:
+            if (event.type == wakeUp_ + 1) dirty_ = true;  // a picture was decoded
             break;
     }
     return true;
@@ -169,8 +199,24 @@ void DesktopApp::toggleFullscreen() {
     dirty_ = true;
 }
 
+namespace {
+
+std::function<void()> pushing(Uint32 type) {
+    return [type] {
+        SDL_Event wake{};
+        wake.type = type;
+        SDL_PushEvent(&wake);
+    };
+}
+
+}  // namespace
+
+std::function<void()> DesktopApp::wakeUp() const { return pushing(wakeUp_); }
+std::function<void()> DesktopApp::pictureWakeUp() const { return pushing(wakeUp_ + 1); }
+
 bool DesktopApp::draw() {
     dirty_ = false;
+    if (updateEffects()) dirty_ = true;  // the next frame is due as well
     if (!view_.draw(stage_)) return false;
     SDL_RenderPresent(renderer_);
     return true;
@@ -184,7 +230,9 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
         // While views one tap away are still to be painted, the loop only looks for
         // events, and paints one of them when there is none.
         const bool ahead = view_.viewsAhead();
-        const int wait = ahead ? 0 : msUntilNextTimer(SDL_GetTicks());
+        int wait = ahead ? 0 : msUntilNextTimer(SDL_GetTicks());
+        // While an effect moves, frames come at the display's pace.
+        if (dirty_) wait = wait < 0 ? 16 : std::min(wait, 16);
         if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) {
             if (!handle(event)) return;
             while (SDL_PollEvent(&event)) {

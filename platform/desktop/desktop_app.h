@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/desktop/feedback.h"
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/pointer_input.h"
 #include "platform/desktop/stage_renderer.h"
@@ -35,9 +36,15 @@ public:
     // Runs until the window is closed, or until `afterFrame` (called after each frame
     // shown) returns false.
     void run(const std::function<bool(const Stage&)>& afterFrame = {});
+    // What the game tells with pictures as well as sounds; drawn over the stage.
+    void setFeedback(Feedback* feedback) { feedback_ = feedback; }
     // Work handed to the game after each batch of events (the network's replies); it
     // says whether the game received anything.
     void setBetweenEvents(std::function<bool()> work) { betweenEvents_ = std::move(work); }
+    // Wake the loop from another thread: to take what has come (the network's replies,
+    // handed over between events), and to draw a picture decoded there.
+    std::function<void()> wakeUp() const;
+    std::function<void()> pictureWakeUp() const;
 
     // Where a point of the window (SDL's window coordinates) or a finger (0..1 across
     // the window) lies on the stage; nothing over the bars.
@@ -46,6 +53,10 @@ public:
 
 private:
     void updateActive();
+    // A finger or the mouse goes down or up at a point of the stage.
+    void pointerAt(std::int64_t pointer, bool down, std::optional<Point> at);
+    // The effects of the moment handed to the view; true while they move.
+    bool updateEffects();
     void pressEscape();
     void toggleFullscreen();
 
@@ -55,7 +66,9 @@ private:
     StageRenderer& view_;
     PointerInput pointer_;
     std::function<bool()> betweenEvents_;
+    Feedback* feedback_ = nullptr;
     std::uint32_t lastTicks_ = 0;
+    Uint32 wakeUp_ = SDL_RegisterEvents(2);  // and the next: event types of the game's own
     bool dirty_ = true;
     bool focused_ = true, minimized_ = false, background_ = false;
     bool active_ = true;

@@ -11,7 +11,9 @@
 #include <iostream>
 #include <random>
 
+#include "platform/data_folder_lock.h"
 #include "platform/desktop/desktop_app.h"
+#include "platform/desktop/feedback.h"
 #include "platform/desktop/game_start.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
@@ -22,6 +24,7 @@
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
+#include "platform/lazy_address_parser.h"
 #include "platform/lazy_network.h"
 #include "shell/game_content.h"
 #include "shell/settings.h"
@@ -53,6 +56,11 @@ SDL_Rect windowPlace(const Content& content) {
     }
     return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(w),
             static_cast<int>(h)};
+}
+
+int alreadyRunning(const DataFolderLock& lock) {
+    std::cerr << lock.conflict() << '\n';
+    return 2;
 }
 
 int noDisplay(const std::string& why) {
@@ -98,6 +106,8 @@ int runWindow(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "best");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Keyhole");
+    const DataFolderLock lock(options.dataDir);
+    if (!lock.conflict().empty()) return alreadyRunning(lock);
     SdlSession session;
     chooseVideoDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
@@ -125,22 +135,27 @@ int runWindow(const DesktopOptions& options) {
     }
 
     auto store = openStore(options.dataDir);
-    const Settings settings = startingSettings(options.settings, options.dataDir, std::cerr);
+    const LazyAddressParser addresses(options.addressParser, std::cerr);
+    const Settings settings =
+        startingSettings(options.settings, options.dataDir, addresses, std::cerr);
     auto audio = MixerAudio::open(*content, options.assets, std::cerr);
-    SystemBrowser browser(std::cerr);
+    SystemBrowser browser(addresses, std::cerr);
     DefectLog defects;
     LazyNetwork network(options.openNetwork, std::cerr);
-    // Replies arrive on the network's thread; an event wakes the loop to hand them over.
-    network.setWakeUp([] {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    });
-    Stage stage(content, {audio.get(), &browser, store.get(), &defects, &network},
+    Feedback feedback(
+        audio.get(), [&](std::string_view url) { return browser.tryOpen(url); }, options.dataDir);
+    feedback.setStore(store.get());
+    Stage stage(content, {&feedback, &feedback, &feedback, &defects, &network, &addresses},
                 options.seed.value_or(std::random_device{}()));
     applySettings(stage, settings);
     StageRenderer view(renderer.get(), *fonts, options.assets);
+    view.showHintLabels(settingIsOn(settings, "hint_labels"));
     DesktopApp app(window.get(), renderer.get(), stage, view);
+    app.setFeedback(&feedback);
+    // Replies arrive on the network's thread and pictures are decoded on their own; an
+    // event wakes the loop for each.
+    network.setWakeUp(app.wakeUp());
+    view.setWakeUp(app.pictureWakeUp());
     app.setBetweenEvents(
         [&] { return deliverReplies(network, stage, std::chrono::milliseconds(0)); });
     stage.launch();
@@ -152,6 +167,8 @@ int runWindow(const DesktopOptions& options) {
 int runScreenshot(const DesktopOptions& options) {
     // Drawn the same way as in the window, but into memory: no display is needed.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const DataFolderLock lock(options.dataDir);
+    if (!lock.conflict().empty()) return alreadyRunning(lock);
     SdlSession session;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "keyhole: cannot draw off screen: " << SDL_GetError() << '\n';
@@ -168,9 +185,12 @@ int runScreenshot(const DesktopOptions& options) {
     if (!fonts) return 2;
 
     auto store = openStore(options.dataDir);
-    const Settings settings = startingSettings(options.settings, options.dataDir, std::cerr);
+    const LazyAddressParser addresses(options.addressParser, std::cerr);
+    const Settings settings =
+        startingSettings(options.settings, options.dataDir, addresses, std::cerr);
     EventPrinter printer(std::cout);
-    Stage stage(content, {&printer, &printer, store.get(), &printer}, options.seed.value_or(0));
+    Stage stage(content, {&printer, &printer, store.get(), &printer, nullptr, &addresses},
+                options.seed.value_or(0));
     applySettings(stage, settings);
     stage.launch();
     std::cout.flush();

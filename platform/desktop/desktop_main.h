@@ -24,10 +24,14 @@ struct DesktopOptions {
     std::function<bool(const Stage&)> afterFrame;
     // Opens the network, or says why it cannot; called at the first request.
     std::function<std::unique_ptr<QueuedNetwork>(std::string& problem)> openNetwork;
+    // The network's reader of addresses, or null saying why; called at the first
+    // address read.
+    std::function<const AddressParser*(std::string& problem)> addressParser;
 };
 
 // keyhole: the game in a window, with sound. Returns the exit status: 0 when the window
-// is closed, 2 when there is no display or the game cannot start.
+// is closed, 2 when there is no display, another copy of the game is using the data
+// folder or the game cannot start.
 int runWindow(const DesktopOptions& options);
 
 // keyhole --script SCRIPT --screenshot OUT.png: plays the headless script with no window

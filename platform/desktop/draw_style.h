@@ -84,7 +84,7 @@ struct DrawStyle {
     Colour sequenceLight = rgb(0x8fe8ff);
     Colour sequenceInk = rgb(0xffffff);
     Colour clueInk = rgb(0x2a2418);
-    Colour lockShade = rgb(0x000000, 0.55);
+    Colour lockPlate = rgb(0x2a2420);
     Colour lockBody = rgb(0xd4a93a);
     Colour switchOn = rgb(0x3f9a5c);
     Colour switchOff = rgb(0x6d6d6d);
@@ -95,6 +95,9 @@ struct DrawStyle {
     Colour coverFill = rgb(0x161b26);
     Colour levelFill = rgb(0x14110d, 0.6);
     Colour levelInk = rgb(0xfff4d6);
+    Colour effectBand = rgb(0x14110d, 0.82);
+    Colour effectInk = rgb(0xffe9a8);
+    Colour glow = rgb(0xffe27a);
 
     // The generated picture that jigsaw tiles join into.
     Colour jigsawSky = rgb(0x8fd3ff);

@@ -33,7 +33,7 @@ std::optional<FontFiles> startFonts() {
 }
 
 std::unique_ptr<FileStore> openStore(const std::filesystem::path& dataDir) {
-    auto store = std::make_unique<FileStore>(dataDir / "myStuff");
+    auto store = std::make_unique<FileStore>(dataDir / "myStuff", &std::cerr);
     if (!store->loadProblem().empty()) {
         std::cerr << store->loadProblem() << "; starting with no saved progress\n";
     }

@@ -14,6 +14,7 @@ constexpr int kRate = 44100;
 constexpr int kEffectChannels = 32;
 // A play this much older than the moment the volume comes back was made unheard.
 constexpr Uint32 kUnheardMs = 100;
+constexpr std::uintmax_t kLargestSoundFile = std::uintmax_t{64} << 20;
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -124,17 +125,23 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::filesystem::path MixerAudio::fileOf(const SoundDecl& sound) const {
+std::filesystem::path MixerAudio::fileOf(const SoundDecl& sound, std::ostream* tooLarge) const {
     std::error_code ec;
     for (const char* extension : {".ogg", ".wav"}) {
         auto file = folder_ / (sound.asset + extension);
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        // Sound files are read whole.
+        if (std::filesystem::file_size(file, ec) <= kLargestSoundFile) return file;
+        if (tooLarge) {
+            *tooLarge << file.string() << ": is larger than " << (kLargestSoundFile >> 20)
+                      << " MiB; using the sound's recipe\n";
+        }
     }
     return {};
 }
 
 bool MixerAudio::playable(const SoundDecl& sound) {
-    if (!fileOf(sound).empty()) return true;
+    if (!fileOf(sound, &warnings_).empty()) return true;
     if (sound.recipe.empty()) {
         warnings_ << "keyhole: sound " << sound.name << " has no recipe and no file "
                   << (folder_ / (sound.asset + ".ogg")).string() << "; it stays silent\n";
@@ -148,16 +155,24 @@ bool MixerAudio::playable(const SoundDecl& sound) {
     return true;
 }
 
+template <typename Handle, typename Load>
+bool MixerAudio::fromFile(const SoundDecl& sound, Handle& handle, Load load) {
+    const auto file = fileOf(sound);
+    if (file.empty()) return false;
+    if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
+    handle.reset(load(file.c_str()));
+    if (handle) return true;
+    warnings_ << file.string() << ": cannot be played (" << Mix_GetError()
+              << "); using the sound's recipe\n";
+    return false;
+}
+
 MixerAudio::Effect& MixerAudio::effectOf(const SoundDecl& sound) {
     auto [it, fresh] = effects_.try_emplace(sound.name);
     Effect& effect = it->second;
     if (!fresh || silent() || !playable_.contains(sound.name)) return effect;
-    if (const auto file = fileOf(sound); !file.empty()) {
-        if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
-        effect.chunk.reset(Mix_LoadWAV(file.c_str()));
-        if (effect.chunk) return effect;
-        warnings_ << file.string() << ": cannot be played (" << Mix_GetError()
-                  << "); using the sound's recipe\n";
+    if (fromFile(sound, effect.chunk, [](const char* file) { return Mix_LoadWAV(file); })) {
+        return effect;
     }
     effect.pcm = pcm16(synthesize(sound.recipe, kRate).samples);
     effect.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect.pcm.data()),
@@ -169,13 +184,7 @@ MixerAudio::Music& MixerAudio::musicOf(const SoundDecl& sound) {
     auto [it, fresh] = musics_.try_emplace(sound.name);
     Music& music = it->second;
     if (!fresh || silent() || !playable_.contains(sound.name)) return music;
-    if (const auto file = fileOf(sound); !file.empty()) {
-        if (file.extension() == ".ogg") Mix_Init(MIX_INIT_OGG);
-        music.music.reset(Mix_LoadMUS(file.c_str()));
-        if (music.music) return music;
-        warnings_ << file.string() << ": cannot be played (" << Mix_GetError()
-                  << "); using the sound's recipe\n";
-    }
+    if (fromFile(sound, music.music, Mix_LoadMUS)) return music;
     music.wav = wavFile(pcm16(synthesize(sound.recipe, kRate).samples), kRate);
     music.music.reset(Mix_LoadMUS_RW(
         SDL_RWFromConstMem(music.wav.data(), static_cast<int>(music.wav.size())), 1));

@@ -60,8 +60,13 @@ private:
     bool playable(const SoundDecl& sound);
     Effect& effectOf(const SoundDecl& sound);
     Music& musicOf(const SoundDecl& sound);
-    // The sound's file, "" when there is none.
-    std::filesystem::path fileOf(const SoundDecl& sound) const;
+    // The sound's file, "" when there is none; one too large to be read whole is said
+    // on `tooLarge`.
+    std::filesystem::path fileOf(const SoundDecl& sound, std::ostream* tooLarge = nullptr) const;
+    // Loads the sound's file into the handle; false, said when it fails, when there is
+    // none that plays.
+    template <typename Handle, typename Load>
+    bool fromFile(const SoundDecl& sound, Handle& handle, Load load);
     void pause(bool paused);
 
     std::filesystem::path folder_;

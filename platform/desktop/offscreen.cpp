@@ -7,7 +7,8 @@
 namespace keyhole::desktop {
 
 SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
-                            const std::filesystem::path& assets, int width, int height) {
+                            const std::filesystem::path& assets, int width, int height,
+                            const Effects& effects) {
     SurfaceHandle target(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!target) return nullptr;
@@ -15,7 +16,10 @@ SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
     if (!renderer) return nullptr;
     {
         StageRenderer view(renderer.get(), fonts, assets);
+        view.setEffects(effects);
         view.draw(stage);
+        // Drawn once: the pictures the game received are waited for.
+        if (view.awaitPictures()) view.draw(stage);
         SDL_RenderPresent(renderer.get());
     }
     return target;

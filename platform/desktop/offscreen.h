@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/desktop/effects.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
 #include "runtime/stage.h"
@@ -13,7 +14,8 @@ namespace keyhole::desktop {
 // window draws it, with the software renderer. SDL's video must be started (the
 // offscreen driver will do). Null on failure, with SDL's error set.
 SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
-                            const std::filesystem::path& assets, int width, int height);
+                            const std::filesystem::path& assets, int width, int height,
+                            const Effects& effects = {});
 
 // The same at the stage's own size, written as a PNG; "" or what went wrong.
 std::string writeScreenshot(const Stage& stage, const FontFiles& fonts,

@@ -2,9 +2,30 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <iostream>
 
+#include "platform/desktop/picture_decoder.h"
+#include "platform/desktop/threads.h"
+#include "runtime/bounded_file.h"
+
 namespace keyhole::desktop {
+
+namespace {
+
+constexpr std::size_t kLargestPictureFile = std::size_t{64} << 20;
+
+SurfaceHandle decodeVector(const std::string& bytes, int width, int height, std::string& problem) {
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfaceHandle loaded(in ? IMG_LoadSizedSVG_RW(in, width, height) : nullptr);
+    if (in) SDL_RWclose(in);
+    SurfaceHandle picture(
+        loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (!picture) problem = IMG_GetError();
+    return picture;
+}
+
+}  // namespace
 
 PictureCache::~PictureCache() {
     {
@@ -34,19 +55,20 @@ PictureCache::Key PictureCache::keyFor(std::string_view name, int width, int hei
 
 SurfaceHandle PictureCache::make(const Key& key) {
     const auto file = resolve(folder_, key.name);
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
-    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
-    SurfaceHandle loaded(in && isVector(key.name) ? IMG_LoadSizedSVG_RW(in, key.width, key.height)
-                         : in                     ? IMG_Load_RW(in, 0)
-                                                  : nullptr);
-    if (in) SDL_RWclose(in);
+    // Only a regular file of a bounded size is read: a pipe or a device is not waited on.
+    const BoundedRead read =
+        file.empty() ? BoundedRead{} : readBoundedFile(file, kLargestPictureFile);
+    if (read.status == BoundedRead::Status::Missing) return nullptr;
+    std::string problem = read.problem;
     SurfaceHandle picture;
-    if (loaded) picture.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (read.status == BoundedRead::Status::Read) {
+        picture = isVector(key.name) ? decodeVector(read.text, key.width, key.height, problem)
+                                     : decodePicture(read.text, problem);
+    }
     if (!picture) {
         const std::lock_guard lock(mutex_);
         if (reported_.insert(key.name).second) {
-            std::cerr << file.string() << ": not a picture that can be drawn (" << IMG_GetError()
+            std::cerr << file.string() << ": not a picture that can be drawn (" << problem
                       << "); the object's own art is drawn instead\n";
         }
     }
@@ -56,30 +78,32 @@ SurfaceHandle PictureCache::make(const Key& key) {
 const SDL_Surface* PictureCache::get(std::string_view name, int width, int height) {
     if (name.empty()) return nullptr;
     const Key key = keyFor(name, width, height);
-    {
-        const std::lock_guard lock(mutex_);
-        ++uses_;
-        auto it = pictures_.find(key);
-        if (it != pictures_.end()) {
-            it->second.lastUsed = uses_;
-            return it->second.surface.get();
+    std::unique_lock lock(mutex_);
+    ++uses_;
+    if (queued_.count(key)) {
+        const auto waiting = std::find(queue_.begin(), queue_.end(), key);
+        if (waiting != queue_.end()) {
+            // Not started yet: made here, now, instead.
+            queue_.erase(waiting);
+            queued_.erase(key);
+        } else {
+            made_.wait(lock, [&] { return !queued_.count(key); });
         }
     }
-    SurfaceHandle made = make(key);
-    const std::lock_guard lock(mutex_);
-    // The worker may have made it meanwhile; either copy will do.
-    Entry& entry = pictures_[key];
-    if (!entry.surface) entry.surface = std::move(made);
-    entry.lastUsed = uses_;
-    return entry.surface.get();
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        lock.unlock();
+        SurfaceHandle made = make(key);
+        lock.lock();
+        it = pictures_.try_emplace(key).first;
+        if (!it->second.surface) it->second.surface = std::move(made);
+    }
+    it->second.lastUsed = uses_;
+    it->second.drawn = true;
+    return it->second.surface.get();
 }
 
 void PictureCache::prepare(std::string_view name, int width, int height) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    constexpr bool kThreads = false;
-#else
-    constexpr bool kThreads = true;
-#endif
     if (name.empty() || !kThreads) return;
     const Key key = keyFor(name, width, height);
     {
@@ -110,7 +134,15 @@ void PictureCache::work() {
         Entry& entry = pictures_[key];
         if (!entry.surface) entry.surface = std::move(made);
         entry.lastUsed = std::max(entry.lastUsed, uses_);
+        made_.notify_all();
     }
+}
+
+void PictureCache::dropUsed() {
+    const std::lock_guard lock(mutex_);
+    // A picture that could not be made stays, so that its file is not read again.
+    std::erase_if(pictures_,
+                  [](const auto& entry) { return entry.second.drawn && entry.second.surface; });
 }
 
 void PictureCache::trim(std::uint64_t keepSince) {

@@ -30,12 +30,16 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The picture for drawing at width x height pixels; made now unless it is ready.
-    // The surface stays valid until `trim` or `clear`.
+    // The picture for drawing at width x height pixels: ready, or waited for while the
+    // worker makes it, or made now. The surface stays valid until `dropUsed`, `trim` or
+    // `clear`.
     const SDL_Surface* get(std::string_view name, int width, int height);
     // Makes the picture on the worker thread, so that a later `get` finds it ready; where
     // there are no threads (a browser page), nothing is made ahead.
     void prepare(std::string_view name, int width, int height);
+    // Drops the pictures that were drawn: what was painted from them is kept by whoever
+    // painted it. Those prepared and not drawn yet stay.
+    void dropUsed();
     // Drops the pictures neither got nor prepared since the given use count.
     void trim(std::uint64_t keepSince);
     // Counts uses: `trim` keeps what was used after a given count. Only the thread that
@@ -55,6 +59,9 @@ private:
         int width = 0, height = 0;  // 0 x 0 for pictures kept at their own size
         // Spelled out: not every standard library the game builds with compares strings
         // with <=>.
+        bool operator==(const Key& other) const {
+            return name == other.name && width == other.width && height == other.height;
+        }
         bool operator<(const Key& other) const {
             return std::tie(name, width, height) < std::tie(other.name, other.width, other.height);
         }
@@ -62,6 +69,7 @@ private:
     struct Entry {
         SurfaceHandle surface;
         std::uint64_t lastUsed = 0;
+        bool drawn = false;
     };
 
     static Key keyFor(std::string_view name, int width, int height);
@@ -74,8 +82,9 @@ private:
     std::map<Key, Entry> pictures_;
     std::set<std::string> reported_;
     std::deque<Key> queue_;
-    std::set<Key> queued_;
-    std::condition_variable wake_;
+    std::set<Key> queued_;          // waiting in the queue or being made
+    std::condition_variable wake_;  // the worker: something to make, or stop
+    std::condition_variable made_;  // `get`: the worker finished one
     bool stopping_ = false;
     std::thread worker_;  // started by the first `prepare`
 };

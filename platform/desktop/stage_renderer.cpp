@@ -39,6 +39,17 @@ void add(std::string& key, std::string_view text) {
     key += text;
 }
 
+// The largest rectangle of the picture's shape that fits within the holder's edges,
+// centred in it.
+Rect fitted(const SDL_Surface& picture, const Rect& holder) {
+    const double margin = std::min({16.0, holder.w / 8, holder.h / 8});
+    const Rect inside{holder.x + margin, holder.y + margin, holder.w - 2 * margin,
+                      holder.h - 2 * margin};
+    const double scale = std::min(inside.w / picture.w, inside.h / picture.h);
+    const double w = picture.w * scale, h = picture.h * scale;
+    return {inside.x + (inside.w - w) / 2, inside.y + (inside.h - h) / 2, w, h};
+}
+
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontFiles& fonts,
@@ -57,6 +68,12 @@ Letterbox StageRenderer::letterbox(const Content& content) const {
 
 void StageRenderer::dropTextures() { looks_.clear(); }
 
+bool StageRenderer::awaitPictures() {
+    const bool waited = received_.decoding();
+    received_.awaitAll();
+    return waited;
+}
+
 bool StageRenderer::Copy::operator==(const Copy& other) const {
     auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -72,14 +89,11 @@ bool StageRenderer::draw(const Stage& stage) {
     compose(stage);
     const bool changed = stale_ || painted_ || copies_ != drawn_;
     if (changed) render();
+    pictures_.dropUsed();
     if (newView) {
         lastPrepared_ = now;
-        // Kept: the view shown, and then what is painted ahead of it.
-        std::erase_if(looks_,
-                      [&](const auto& entry) { return entry.second.lastUsed < generation_; });
-        pictures_.trim(picturesKeptSince_);
-        picturesKeptSince_ = pictures_.uses();
-        prepareAhead(stage);
+        newView_ = true;
+        ahead_.clear();
     }
     text_.endFrame();
     return changed;
@@ -135,6 +149,111 @@ void StageRenderer::compose(const Stage& stage) {
         for (const layout::Hint& hint : screen.hints) drawHint(hint);
     }
     if (screen.hasSelection) drawHint(screen.selection);
+    drawEffects(stage);
+}
+
+void StageRenderer::drawBand(const std::string& key, const Rect& band, std::string_view text,
+                             double size, double opacity) {
+    key_ = key;
+    add(key_, text);
+    add(key_, band);
+    const Look* drawn = lookFor(key_, band, {}, [&](Painter& p) {
+        p.fill(p.roundRect(band, std::min(band.h / 2, 24.0)), style_.effectBand);
+        p.text(text, band, {.face = Face::Bold, .size = size, .wrap = true}, style_.effectInk);
+    });
+    if (drawn) {
+        copy(drawn->texture.get(), nullptr, drawn->at,
+             static_cast<Uint8>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)));
+    }
+}
+
+void StageRenderer::drawEffects(const Stage& stage) {
+    const Effects& e = effects_;
+    const Content& content = stage.content();
+    if (e.glowStrength > 0 && e.glow.w > 0) {
+        const Rect& r = e.glow;
+        const Rect ring{r.x - 10, r.y - 10, r.w + 20, r.h + 20};
+        key_ = "glow";
+        add(key_, ring);
+        const Look* drawn = lookFor(key_, ring, {}, [&](Painter& p) {
+            for (int i = 0; i < 4; ++i) {
+                const Rect at{ring.x + i * 3.0, ring.y + i * 3.0, ring.w - i * 6.0,
+                              ring.h - i * 6.0};
+                p.stroke(p.roundRect(at, 18), 4, faded(style_.glow, 0.25 + 0.15 * i));
+            }
+        });
+        if (drawn) {
+            copy(drawn->texture.get(), nullptr, drawn->at,
+                 static_cast<Uint8>(std::lround(std::clamp(e.glowStrength, 0.0, 1.0) * 255)));
+        }
+    }
+    if (e.flying != kNoObject && e.flyingProgress < 1) {
+        // The icon's own look, painted once where it lies in its slot, copied on its way.
+        const Placement& placed = stage.placement(e.flying);
+        const Rect slot = placed.rect;
+        const double t = std::clamp(e.flyingProgress, 0.0, 1.0);
+        const double ease = 1 - (1 - t) * (1 - t);
+        const Point from{e.flyingFrom.x - slot.w / 2, e.flyingFrom.y - slot.h / 2};
+        const Point now{from.x + (slot.x - from.x) * ease, from.y + (slot.y - from.y) * ease};
+        key_ = "flying";
+        add(key_, e.flying);
+        add(key_, slot);
+        ObjectLook look;
+        look.placement = &placed;
+        look.state = &stage.object(e.flying);
+        look.bounds = slot;
+        look.parent = {0, 0, static_cast<double>(content.stageWidth),
+                       static_cast<double>(content.stageHeight)};
+        DrawContext ctx{painter_, style_, pictures_, joined_, look.parent, style_.defaultPalette};
+        const ArtStyle& art = artStyleOf(placed);
+        const Look* drawn =
+            art.draw ? lookFor(key_, art.extentOf(look), {}, [&](Painter&) { art.draw(ctx, look); })
+                     : nullptr;
+        if (drawn) {
+            SDL_Rect target = drawn->at;
+            target.x += static_cast<int>(std::lround((now.x - slot.x) * box_.scale));
+            target.y += static_cast<int>(std::lround((now.y - slot.y) * box_.scale));
+            copy(drawn->texture.get(), nullptr, target);
+        }
+    }
+    if (!e.banner.empty() && e.bannerOpacity > 0) {
+        drawBand("banner", {340, 230, 600, 90}, e.banner, 52, e.bannerOpacity);
+        if (!e.bannerLine.empty()) {
+            drawBand("banner line", {440, 330, 400, 44}, e.bannerLine, 24, e.bannerOpacity);
+        }
+    }
+    if (!e.panel.empty()) {
+        const Rect area{190, 70, 900, 470};
+        key_ = "panel";
+        add(key_, area);
+        const Look* frame = lookFor(key_, area, {}, [&](Painter& p) {
+            p.fill(p.roundRect(area, 20), style_.panelFill);
+            p.stroke(p.roundRect(area, 20), 4, style_.panelEdge);
+        });
+        if (frame) copy(frame->texture.get(), nullptr, frame->at);
+        const int first = std::max(0, static_cast<int>(e.panelScroll));
+        const double lineH = 32;
+        for (int i = 0; i < kPanelLinesShown && first + i < static_cast<int>(e.panel.size()); ++i) {
+            const std::string& line = e.panel[static_cast<std::size_t>(first + i)];
+            const Rect at{area.x + 30, area.y + 20 + i * lineH, kPanelTextWidth, lineH};
+            key_ = "panel line";
+            add(key_, line);
+            add(key_, at);
+            const TextSpec spec{.face = i == 0 && first == 0 ? Face::Bold : Face::Regular,
+                                .size = kPanelTextSize,
+                                .align = Align::Left};
+            const Look* drawn =
+                lookFor(key_, at, {}, [&](Painter& p) { p.text(line, at, spec, style_.panelInk); });
+            if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
+        }
+    }
+    if (!e.note.empty() && e.noteOpacity > 0) {
+        drawBand("note", {240, 530, 800, 56}, e.note, 22, e.noteOpacity);
+    }
+    if (e.shake != 0) {
+        const int dx = static_cast<int>(std::lround(e.shake * box_.scale));
+        for (Copy& c : copies_) c.target.x += dx;
+    }
 }
 
 void StageRenderer::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& target,
@@ -194,6 +313,20 @@ void StageRenderer::render() {
 }
 
 bool StageRenderer::paintAhead(const Stage& stage) {
+    if (newView_) {
+        // Out of the way of the frame that showed the new view: the looks of other views
+        // go (what is painted ahead of this one is stamped anew), then the views one tap
+        // away are listed.
+        newView_ = false;
+        std::erase_if(looks_,
+                      [&](const auto& entry) { return entry.second.lastUsed < generation_; });
+        // A layer that holds none of this view is made again when the view first changes.
+        if (layerCopies_.empty()) layer_.reset();
+        pictures_.trim(picturesKeptSince_);
+        picturesKeptSince_ = pictures_.uses();
+        prepareAhead(stage);
+        return !ahead_.empty();
+    }
     if (ahead_.empty()) return false;
     const TimelineFrame view = ahead_.back();
     ahead_.pop_back();
@@ -217,6 +350,7 @@ bool StageRenderer::paintAhead(const Stage& stage) {
     compose(there);
     copies_ = std::move(copies);
     painted_ = painted;
+    pictures_.dropUsed();
     return !ahead_.empty();
 }
 
@@ -289,8 +423,16 @@ const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const 
             // Only what was painted is kept, so that no clear margin is copied each frame.
             const SDL_Rect painted = canvas.paintedBounds();
             made.at = {left + painted.x, top + painted.y, painted.w, painted.h};
-            SurfaceHandle surface = painted.w > 0 ? canvas.toSurface(painted) : nullptr;
-            if (surface) made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+            if (painted.w > 0) {
+                // Straight from the canvas into the texture, with no surface between.
+                made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STATIC, painted.w,
+                                                     painted.h));
+                if (made.texture) {
+                    SDL_UpdateTexture(made.texture.get(), nullptr, canvas.straighten(painted),
+                                      canvas.width() * 4);
+                }
+            }
             if (made.texture) SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
         }
         it = looks_.emplace(key, std::move(made)).first;
@@ -386,7 +528,9 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     const SDL_Point pixels = pixelSize(bounds);
     const SDL_Surface* picture =
         art.drawsOwnPicture ? nullptr : pictures_.get(look.attr("picture"), pixels.x, pixels.y);
-    if (!art.draw && !picture) return;
+    // A picture received at run time shows inside its holder, over the holder's look.
+    const SDL_Surface* received = received_.get(state.picture);
+    if (!art.draw && !picture && !received) return;
     // A mask's look is the whole of what it can uncover, so that as it widens only the
     // part copied grows, and nothing is painted again.
     if (art.revealsByWidth) {
@@ -409,6 +553,7 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     add(key_, art.opacityIsLight ? look.light : -1);
     add(key_, static_cast<double>(base.palette.r << 16 | base.palette.g << 8 | base.palette.b));
     add(key_, state.text);
+    add(key_, static_cast<double>(reinterpret_cast<std::uintptr_t>(received)));
 
     // Painted at full strength; the opacity is laid on the whole look as it is copied.
     Ink painted = ink;
@@ -428,9 +573,10 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
                        {.face = Face::Bold, .size = style_.clueSize, .wrap = true},
                        look.colour("ink", style_.clueInk));
             }
-        } else {
+        } else if (art.draw) {
             art.draw(ctx, look);
         }
+        if (received) p.image(received, nullptr, fitted(*received, look.bounds));
     });
     if (!drawn) return;
     const double opacity = art.opacityIsLight ? outer.opacity : ink.opacity;

@@ -13,8 +13,10 @@
 #include "platform/desktop/art_styles.h"
 #include "platform/desktop/canvas.h"
 #include "platform/desktop/draw_style.h"
+#include "platform/desktop/effects.h"
 #include "platform/desktop/joined_picture.h"
 #include "platform/desktop/picture_cache.h"
+#include "platform/desktop/received_pictures.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
 #include "platform/desktop/views_ahead.h"
@@ -40,9 +42,10 @@ public:
     // after `invalidate`); false when the output was left as it was. The caller presents.
     bool draw(const Stage& stage);
     // Paints the looks of one of the views one tap away from the one drawn last, so that
-    // it shows at once when it is reached; true while views remain. For idle moments.
+    // it shows at once when it is reached (after a new view, first forgets the looks of
+    // the others); true while views remain. For idle moments.
     bool paintAhead(const Stage& stage);
-    bool viewsAhead() const { return !ahead_.empty(); }
+    bool viewsAhead() const { return newView_ || !ahead_.empty(); }
     // What was drawn is gone from the output (exposed, resized): the next draw draws.
     void invalidate() { stale_ = true; }
     // How the stage fits the renderer's output as it is now.
@@ -51,7 +54,15 @@ public:
     void dropTextures();
     // The names of the things a player can tap, drawn beside them (on unless switched off).
     void showHintLabels(bool on) { hintLabels_ = on; }
+    // What is drawn over the stage from the next frame on.
+    void setEffects(Effects effects) { effects_ = std::move(effects); }
+
     bool hintLabelsShown() const { return hintLabels_; }
+    // Pictures the game received are decoded off this thread; `wakeUp` is called there
+    // when one is ready to be drawn.
+    void setWakeUp(std::function<void()> wakeUp) { received_.setWakeUp(std::move(wakeUp)); }
+    // Waits for the pictures still being decoded; true when there were any.
+    bool awaitPictures();
 
 private:
     struct Look {
@@ -89,6 +100,10 @@ private:
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
     void drawCaption(std::string_view caption, const layout::Caption& at);
     void drawHint(const layout::Hint& hint);
+    void drawEffects(const Stage& stage);
+    // A band of words over the view, kept as a look; its copy is faded by `opacity`.
+    void drawBand(const std::string& key, const Rect& band, std::string_view text, double size,
+                  double opacity);
     void drawObject(const Stage& stage, ObjectId id, const DrawContext& base);
     // The look under the key, painted by `paint` over the extent (stage units, turned
     // by `turn`) when it is not kept yet.
@@ -103,6 +118,7 @@ private:
     const DrawStyle& style_;
     TextCache text_;
     PictureCache pictures_;
+    ReceivedPictures received_;
     JoinedPicture joined_;
     Painter painter_;
     Canvas scratch_{1, 1};  // every look but the biggest is painted here
@@ -125,7 +141,9 @@ private:
     std::uint64_t picturesKeptSince_ = 0;
     ViewShown lastPrepared_;
     std::vector<TimelineFrame> ahead_;  // views whose looks are still to be painted
+    bool newView_ = false;              // shown since the last paintAhead
     bool hintLabels_ = true;
+    Effects effects_;
 };
 
 }  // namespace keyhole::desktop

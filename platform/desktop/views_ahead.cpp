@@ -58,6 +58,8 @@ std::vector<TimelineFrame> viewsOneTapAway(const Stage& stage) {
     std::vector<TimelineFrame> out;
     Collector collect(stage, out);
     for (const int step : {-2, -1, 1}) collect.frame(0, stage.frame() + step);
+    // The start-up screen's delay ends on the main menu.
+    if (stage.frame() == 1) collect.label("mm");
     std::vector<TimelineFrame> shown{{0, stage.frame()}};
     for (ObjectId id : stage.drawList()) {
         if (!stage.shown(id)) continue;

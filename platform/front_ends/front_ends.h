@@ -19,6 +19,8 @@ struct WindowFrontEnd {
 // Null, with `problem` saying why, when the window cannot be had.
 const WindowFrontEnd* windowFrontEnd(std::string& problem);
 std::unique_ptr<QueuedNetwork> openNetwork(std::string& problem);
+// How the network's library reads addresses (libcurl's URL parser).
+const AddressParser* addressParser(std::string& problem);
 
 }  // namespace keyhole
 
@@ -26,4 +28,5 @@ std::unique_ptr<QueuedNetwork> openNetwork(std::string& problem);
 extern "C" {
 const keyhole::WindowFrontEnd* keyhole_window_front_end();
 keyhole::QueuedNetwork* keyhole_open_network();
+const keyhole::AddressParser* keyhole_address_parser();
 }

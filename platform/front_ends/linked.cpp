@@ -8,4 +8,6 @@ std::unique_ptr<QueuedNetwork> openNetwork(std::string&) {
     return std::unique_ptr<QueuedNetwork>(keyhole_open_network());
 }
 
+const AddressParser* addressParser(std::string&) { return keyhole_address_parser(); }
+
 }  // namespace keyhole

@@ -54,6 +54,14 @@ const WindowFrontEnd* windowFrontEnd(std::string& problem) {
     return entry ? entry() : nullptr;
 }
 
+const AddressParser* addressParser(std::string& problem) {
+    static std::string failed;
+    static const auto entry =
+        entryOf<const AddressParser* (*)()>("keyhole-network.so", "keyhole_address_parser", failed);
+    problem = failed;
+    return entry ? entry() : nullptr;
+}
+
 std::unique_ptr<QueuedNetwork> openNetwork(std::string& problem) {
     static std::string failed;
     static const auto entry =

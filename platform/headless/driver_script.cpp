@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/message_text.h"
 #include "runtime/number_text.h"
 
 namespace keyhole {
@@ -168,13 +169,13 @@ DriverScript::Status DriverScript::runLine(const std::string& line, int number) 
         double y = 0;
         if (n == 3) {
             if (!parseNumber(words[1], x) || !parseNumber(words[2], y)) {
-                return fail(kMalformed, number, "'" + line + "': X and Y must be numbers");
+                return fail(kMalformed, number, "'" + excerpt(line) + "': X and Y must be numbers");
             }
         } else {
             const ObjectId id = resolveScriptName(stage_, words[1], true);
             if (id == kNoObject) {
                 return fail(kMalformed, number,
-                            words[1] + " is not a visible object on frame " +
+                            excerpt(words[1]) + " is not a visible object on frame " +
                                 std::to_string(stage_.frame()));
             }
             const Rect bounds = stage_.boundsOf(id);
@@ -203,11 +204,12 @@ DriverScript::Status DriverScript::runLine(const std::string& line, int number) 
         out_ << (text == std::string::npos ? "" : line.substr(text)) << '\n';
     } else if (command == "print" && n == 3 && words[1] == "var") {
         const auto index = stage_.vars().schema().find(words[2]);
-        if (!index) return fail(kMalformed, number, "no variable " + words[2]);
+        if (!index) return fail(kMalformed, number, "no variable " + excerpt(words[2]));
         out_ << "var " << words[2] << ' ' << display(stage_.vars().get(*index)) << '\n';
     } else if (command == "print" && n == 2) {
         const ObjectId id = resolveScriptName(stage_, words[1], false);
-        if (id == kNoObject) return fail(kMalformed, number, words[1] + " is not standing");
+        if (id == kNoObject)
+            return fail(kMalformed, number, excerpt(words[1]) + " is not standing");
         out_ << "object " << words[1];
         for (std::string_view property : kProperties) {
             if (property == "frame" && stage_.placement(id).kind != ObjectKind::Clip) continue;
@@ -223,36 +225,40 @@ DriverScript::Status DriverScript::runLine(const std::string& line, int number) 
         }
     } else if (command == "expect" && n == 4 && words[1] == "var") {
         const auto index = stage_.vars().schema().find(words[2]);
-        if (!index) return fail(kMalformed, number, "no variable " + words[2]);
+        if (!index) return fail(kMalformed, number, "no variable " + excerpt(words[2]));
         bool wellFormed = true;
         const Value& actual = stage_.vars().get(*index);
         if (!matches(actual, words[3], wellFormed)) {
             if (!wellFormed) {
                 return fail(kMalformed, number,
-                            "'" + words[3] + "' is not a value of " +
+                            "'" + excerpt(words[3]) + "' is not a value of " +
                                 std::string(typeName(stage_.vars().schema().decl(*index).type)) +
                                 " variable " + words[2]);
             }
-            status = fail(kExpectFailed, number,
-                          "expected " + words[2] + " " + words[3] + ", got " + display(actual));
+            status =
+                fail(kExpectFailed, number,
+                     "expected " + words[2] + " " + excerpt(words[3]) + ", got " + display(actual));
         }
     } else if (command == "expect" && n == 4) {
         const ObjectId id = resolveScriptName(stage_, words[1], false);
-        if (id == kNoObject) return fail(kMalformed, number, words[1] + " is not standing");
+        if (id == kNoObject)
+            return fail(kMalformed, number, excerpt(words[1]) + " is not standing");
         const auto actual = readProperty(stage_, id, words[2]);
-        if (!actual) return fail(kMalformed, number, "unknown property '" + words[2] + "'");
+        if (!actual) {
+            return fail(kMalformed, number, "unknown property '" + excerpt(words[2]) + "'");
+        }
         bool wellFormed = true;
         if (!matches(*actual, words[3], wellFormed)) {
             if (!wellFormed) {
                 return fail(kMalformed, number,
-                            "'" + words[3] + "' is not a value for " + words[2]);
+                            "'" + excerpt(words[3]) + "' is not a value for " + words[2]);
             }
             status = fail(kExpectFailed, number,
-                          "expected " + words[1] + " " + words[2] + " " + words[3] + ", got " +
-                              display(*actual));
+                          "expected " + words[1] + " " + words[2] + " " + excerpt(words[3]) +
+                              ", got " + display(*actual));
         }
     } else {
-        return fail(kMalformed, number, "cannot read '" + line + "'");
+        return fail(kMalformed, number, "cannot read '" + excerpt(line) + "'");
     }
     out_.flush();
     return status;

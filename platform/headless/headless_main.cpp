@@ -3,9 +3,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/data_folder_lock.h"
 #include "platform/file_store.h"
 #include "platform/headless/driver_script.h"
 #include "platform/headless/headless_services.h"
+#include "platform/lazy_address_parser.h"
 #include "shell/game_content.h"
 #include "shell/settings.h"
 
@@ -28,11 +30,17 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
         }
         commands = &file;
     }
-    FileStore store(options.dataDir / "myStuff");
+    const DataFolderLock lock(options.dataDir);
+    if (!lock.conflict().empty()) {
+        err << lock.conflict() << '\n';
+        return 2;
+    }
+    FileStore store(options.dataDir / "myStuff", &err);
     if (!store.loadProblem().empty()) {
         err << store.loadProblem() << "; starting with no saved progress\n";
     }
-    const Settings settings = startingSettings(options.settings, options.dataDir, err);
+    const LazyAddressParser addresses(options.addressParser, err);
+    const Settings settings = startingSettings(options.settings, options.dataDir, addresses, err);
     std::unique_ptr<QueuedNetwork> network;
     if (options.network) {
         std::string problem = "this build has no network";
@@ -43,7 +51,8 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
         }
     }
     EventPrinter printer(out);
-    Stage stage(game.content, {&printer, &printer, &store, &printer, network.get()}, options.seed);
+    Stage stage(game.content, {&printer, &printer, &store, &printer, network.get(), &addresses},
+                options.seed);
     applySettings(stage, settings);
     stage.launch();
     out.flush();

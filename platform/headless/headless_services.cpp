@@ -26,6 +26,10 @@ void EventPrinter::saved(std::string_view key, bool value) {
     out_ << "save " << key << (value ? " true" : " false") << '\n';
 }
 
+void EventPrinter::unsaved(std::string_view key, bool value) {
+    out_ << "unsaved " << key << (value ? " true" : " false") << '\n';
+}
+
 void EventPrinter::defect(std::string_view text) { out_ << "defect " << text << '\n'; }
 
 }  // namespace keyhole

@@ -20,6 +20,7 @@ public:
     void stageMoved(int frame, std::string_view label) override;
     void clipMoved(std::string_view clip, int frame) override;
     void saved(std::string_view key, bool value) override;
+    void unsaved(std::string_view key, bool value) override;
     void defect(std::string_view text) override;
 
 private:

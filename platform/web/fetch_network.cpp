@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/promotion_feed.h"
+#include "platform/web/page.h"
 #include "shell/web_address.h"
 
 namespace {
@@ -153,7 +154,7 @@ void FetchNetwork::fetchPicture(int request, std::string_view url) { fetch(reque
 
 void FetchNetwork::fetch(int request, std::string_view url, bool feed) {
     if (feed) feeds_.push_back(request);
-    if (!isWebAddress(url)) {
+    if (!isWebAddress(&browserAddresses(), url)) {
         arrived(request, false, {});
         return;
     }
@@ -174,7 +175,7 @@ void FetchNetwork::arrived(int request, bool ok, std::string body) {
         feeds_.erase(feed);
         add(feedReply(request, ok, body));
     } else {
-        add(pictureReply(request, ok, std::move(body)));
+        add(pictureReply(request, ok, std::move(body), limits_));
     }
 }
 

@@ -38,6 +38,23 @@ EM_JS(void, keyhole_publish_event, (const char* line), {
     (window.keyholeEvents = window.keyholeEvents || []).push(UTF8ToString(line));
 });
 
+// The scheme, the host, whether a user name or password is given, and the address as
+// the parser writes it back, one a line; null when it is no address.
+EM_JS(char*, keyhole_parse_address, (const char* text), {
+    let url;
+    try {
+        url = new URL(UTF8ToString(text));
+    } catch (error) {
+        return 0;
+    }
+    const parts = [url.protocol.replace(/:$/, '').toLowerCase(), url.hostname,
+                   url.username || url.password ? '1' : '0', url.href].join('\n');
+    const size = lengthBytesUTF8(parts) + 1;
+    const out = _malloc(size);
+    stringToUTF8(parts, out, size);
+    return out;
+});
+
 EM_JS(void, keyhole_open_page, (const char* address), {
     window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
 });
@@ -91,8 +108,30 @@ void ToldAudio::setVolume(double volume) {
     if (device_) device_->setVolume(volume);
 }
 
+std::optional<AddressParts> BrowserAddressParser::parse(std::string_view address) const {
+    const std::string text(address);
+    if (text.find('\0') != std::string::npos) return std::nullopt;
+    char* read = keyhole_parse_address(text.c_str());
+    if (!read) return std::nullopt;
+    const std::string parts(read);
+    std::free(read);
+    const std::size_t host = parts.find('\n');
+    const std::size_t user = parts.find('\n', host + 1);
+    const std::size_t whole = parts.find('\n', user + 1);
+    if (host == std::string::npos || user == std::string::npos || whole == std::string::npos) {
+        return std::nullopt;
+    }
+    return AddressParts{parts.substr(0, host), parts.substr(host + 1, user - host - 1),
+                        parts.substr(user + 1, whole - user - 1) == "1", parts.substr(whole + 1)};
+}
+
+const AddressParser& browserAddresses() {
+    static const BrowserAddressParser parser;
+    return parser;
+}
+
 void PageBrowser::open(std::string_view url) {
-    if (!isWebAddress(url)) {
+    if (!isWebAddress(&browserAddresses(), url)) {
         std::cerr << "keyhole: not opening an address that is not http or https\n";
         return;
     }

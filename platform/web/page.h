@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -63,6 +64,13 @@ private:
     Browser& browser_;
     Browser& told_;
 };
+
+// Addresses read by the browser's own URL parser, the one that fetches and opens them.
+class BrowserAddressParser : public AddressParser {
+public:
+    std::optional<AddressParts> parse(std::string_view address) const override;
+};
+const AddressParser& browserAddresses();
 
 // Opens pages in a new tab of the browser, http and https only, with no way back to
 // this page from the one opened.

@@ -56,7 +56,8 @@ PageOptions readOptions(int argc, char** argv) {
 Settings pageSettings(const PageOptions& options) {
     Settings defaults = defaultSettings();
     defaults.values["video_page"] = besidePage("walkthroughs/");
-    SettingsLoad load = settingsFromPairs(defaults, options.settings, "the page's address");
+    SettingsLoad load =
+        settingsFromPairs(defaults, options.settings, "the page's address", browserAddresses());
     for (const std::string& error : load.errors) std::cerr << error << '\n';
     if (!load.errors.empty()) std::cerr << "keyhole: using the default settings\n";
     return std::move(load.settings);
@@ -165,7 +166,8 @@ bool start(int argc, char** argv) {
     g.store = std::make_unique<PageStore>(*g.file);
     const Settings settings = pageSettings(g.options);
     g.audio = desktop::MixerAudio::open(*g.content, kAssets, std::cerr);
-    Services services{g.audio.get(), &g.browser, g.store.get(), &g.defects, &g.network};
+    Services services{g.audio.get(), &g.browser, g.store.get(),
+                      &g.defects,    &g.network, &browserAddresses()};
     if (g.options.events) {
         g.toldAudio = std::make_unique<ToldAudio>(g.audio.get(), g.printer);
         g.toldBrowser = std::make_unique<ToldBrowser>(g.browser, g.printer);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "platform/curl_address.h"
 #include "platform/file_store.h"
 #include "platform/promotion_feed.h"
 #include "runtime/asset_package.h"
@@ -107,7 +108,8 @@ void assetFile(std::string_view text) {
 namespace keyhole::fuzz {
 
 void settingsFile(std::string_view text) {
-    const SettingsLoad load = parseSettings(text, "fuzz.settings");
+    const CurlAddressParser addresses;
+    const SettingsLoad load = parseSettings(text, "fuzz.settings", addresses);
     for (const std::string& error : load.errors) {
         if (error.rfind("fuzz.settings:", 0) != 0)
             broken("a settings error does not name its file");
@@ -127,7 +129,9 @@ void promotionFeed(std::string_view text) {
     const std::optional<PromotionFeed> feed = parsePromotionFeed(text);
     if (!feed) return;
     WatchedNetwork network;
-    Stage stage(shippedGame(), {.browser = &network, .network = &network}, 1);
+    const CurlAddressParser addresses;
+    Stage stage(shippedGame(), {.browser = &network, .network = &network, .addresses = &addresses},
+                1);
     applySettings(stage, defaultSettings());
     stage.launch();
     stage.advanceTime(4000);

@@ -32,14 +32,5 @@ TEST(PromotionFeedTest, AMalformedOrIncompleteDocumentGivesNothing) {
     for (const char* document : documents) EXPECT_FALSE(parsePromotionFeed(document)) << document;
 }
 
-TEST(PromotionFeedTest, PicturesAreKnownByTheirFirstBytes) {
-    EXPECT_TRUE(looksLikePicture("\x89PNG\r\n\x1a\nrest"));
-    EXPECT_TRUE(looksLikePicture("\xFF\xD8\xFF\xE0rest"));
-    EXPECT_TRUE(looksLikePicture("GIF89a..."));
-    EXPECT_TRUE(looksLikePicture(std::string_view("RIFF\0\0\0\0WEBPVP8 ", 16)));
-    EXPECT_FALSE(looksLikePicture("<html><body>Not found</body></html>"));
-    EXPECT_FALSE(looksLikePicture(""));
-}
-
 }  // namespace
 }  // namespace keyhole

@@ -13,10 +13,11 @@ namespace {
 
 // Room 11's frames, as a room file gives them: a bench seen from the overview, the paper
 // on it and the cutter under the paper.
-const char* kAssets = R"(
+const std::string kAssets = R"(
 stage frames=622
 object examine_mc clip on=1-622 at=120,30,1040,560 frames=95 visible=false layer=50
-object menu_btn button on=340-350 at=1200,0,80,80 layer=10
+)" + test::inventoryBar(622) +
+                            R"(object menu_btn button on=340-350 at=1200,0,80,80 layer=10
 object s11_bench button on=340 at=100,100,100,100 layer=10
 object s11_back1 button on=341-350 at=0,500,100,80 layer=10
 object s11_paper1 button on=341 at=100,100,100,100 layer=10
@@ -110,12 +111,14 @@ TEST(RoomTable, ReportsBackButtonsOnFramesWithoutRowsOrOnFramesTwice) {
     }
 }
 
-// A back button closes an open close-up before it moves, wherever its flag sends it.
-TEST(RoomTable, ABackButtonClosesTheCloseUpThenGoesWhereItsFlagSays) {
+// A back button closes an open close-up before it moves, takes its own steps (here it
+// hands the cutter back) and goes where its flag says.
+TEST(RoomTable, ABackButtonClosesTheCloseUpTakesItsStepsAndGoesWhereItsFlagSays) {
     static const ContentModule room = makeRoomModule({
         .number = "11",
+        .items = {{.name = "cutter", .slot = 1}},
         .otherFlags = {"key2_pos_11"},
-        .backs = {{"back1", {when("key2_pos_11"), 340, 342}, "341"}},
+        .backs = {{"back1", {when("key2_pos_11"), 340, 342}, "341", {run("showIcon", {"cutter"})}}},
         .frames = {{340, {}}, {341, {}}, {342, {}}},
     });
     const auto modules = modulesWith(room);
@@ -131,6 +134,7 @@ TEST(RoomTable, ABackButtonClosesTheCloseUpThenGoesWhereItsFlagSays) {
         EXPECT_EQ(stage.frame(), flag ? 342 : 340);
         EXPECT_FALSE(stage.object(overlay).visible);
         EXPECT_EQ(stage.object(overlay).ownFrame, 1);
+        EXPECT_TRUE(stage.object(stage.find("s11_cutter")).visible);
     }
 }
 
@@ -183,7 +187,7 @@ TEST(RoomTable, ABrokenRowIsReportedWithItsFileLineAndObject) {
     check::runStaticChecks(test::buildFixture(kAssets, modules), findings);
     std::vector<std::string> lines;
     for (const check::Finding& finding : findings.items()) lines.push_back(finding.text);
-    EXPECT_TRUE(mentions(lines, at(rowLine) + "frame 342: s11_getcutter1 (fixture.assets:8) can " +
+    EXPECT_TRUE(mentions(lines, at(rowLine) + "frame 342: s11_getcutter1 (fixture.assets:14) can " +
                                     "be tapped there, but nothing is bound to it"));
 }
 

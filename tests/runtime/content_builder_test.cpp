@@ -41,6 +41,39 @@ clip-label w 2 z
     EXPECT_TRUE(mentions(errors, "label z: frame 2 already carries the label y"));
 }
 
+// Each value may be within its limit and the whole still ask for too much: the record
+// that goes past the total is named.
+TEST(ContentBuilder, APackageThatAsksForTooMuchInAllIsRefused) {
+    std::string deep = "stage frames=2\nobject c0 clip on=1 at=0,0,1,1\n";
+    for (int k = 1; k <= 40; ++k) {
+        deep += "object c" + std::to_string(k) + " clip in=c" + std::to_string(k - 1) +
+                " on=1 at=0,0,1,1\n";
+    }
+    EXPECT_TRUE(mentions(test::buildErrors(deep, test::genericModules()),
+                         "fixture.assets:34: object c32: lies deeper than 32 clips within clips"));
+
+    std::string everywhere = "stage frames=10000\n";
+    for (int k = 0; k < 500; ++k) {
+        everywhere += "object o" + std::to_string(k) + " button on=1-10000 at=0,0,1,1\n";
+    }
+    EXPECT_TRUE(mentions(test::buildErrors(everywhere, test::genericModules()),
+                         "fixture.assets:402: object o400: the objects stand on more than "
+                         "4000000 frames in all"));
+
+    std::string clips = "stage frames=1\n";
+    for (int k = 0; k < 30; ++k) {
+        clips += "object c" + std::to_string(k) + " clip on=1 at=0,0,1,1 frames=10000\n";
+    }
+    EXPECT_TRUE(mentions(test::buildErrors(clips, test::genericModules()),
+                         "fixture.assets:21: object c19: the stage and its clips have more than "
+                         "200000 frames in all"));
+
+    const std::string looks =
+        "stage frames=10000\nframe 1-10000 caption=\"" + std::string(4000, 'c') + "\"\n";
+    EXPECT_TRUE(mentions(test::buildErrors(looks, test::genericModules()),
+                         "fixture.assets:2: the frames' looks come to more than 32 MiB"));
+}
+
 TEST(ContentBuilder, PlacesChildrenReadBeforeTheirClipsInThem) {
     // One file's children in clips that a later file places, nested two deep.
     const std::string assets = R"(

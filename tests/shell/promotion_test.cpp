@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/curl_network.h"
 #include "support/game_test.h"
 #include "support/http_server.h"
+#include "support/pictures.h"
 
 namespace keyhole {
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kPicture1 = "\x89PNG\r\n\x1a\nthe first game";
-const std::string kPicture2 = "\xFF\xD8\xFF\xE0the second game";
+const std::string kPicture1 = test::pngOf(4, 3, 0x3366cc);
+const std::string kPicture2 = test::jpegHeader(40, 30) + "the second game";
 
 std::string feedOf(const std::string& img1, const std::string& img2, const std::string& link1,
                    const std::string& link2) {
@@ -49,8 +52,17 @@ protected:
     void until(const std::string& path, int count = 1) {
         for (int k = 0; k < 500 && server_.requests(path) < count; ++k) {
             deliverReplies(*network_, *stage_, 10ms);
+            std::this_thread::sleep_for(2ms);
         }
         ASSERT_GE(server_.requests(path), count) << path;
+    }
+    // Hands over replies as they come for a while of real time.
+    void during(std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) {
+            deliverReplies(*network_, *stage_, 10ms);
+            std::this_thread::sleep_for(2ms);
+        }
     }
     void expectNothingShown() {
         events();
@@ -107,8 +119,11 @@ TEST_F(PromotionTest, AFeedArrivingAfterThePlayerLeftChangesNothing) {
 
 TEST_F(PromotionTest, WithoutANetworkThePageStaysEmptyAndDoesNothing) {
     start({}, test::HttpServer::closedAddress());
+    EXPECT_FALSE(shown("more_offline"));
     settle();
     expectNothingShown();
+    // Over two empty cards, the page says why.
+    EXPECT_TRUE(shown("more_offline"));
     EXPECT_EQ(server_.requests("/feed.xml"), 0);
     EXPECT_EQ(stage_->requests().size(), 1u);  // the probe keeps watching
     tap("backmm2_btn");
@@ -179,7 +194,22 @@ TEST_F(PromotionTest, AFeedOrPictureThatCannotBeTrustedChangesNothing) {
          true,
          false,
          true},
+        {"a picture that declares too many pixels",
+         feedOf(server_.url("/huge.gif"), two, link1, link2),
+         200,
+         {},
+         true,
+         false,
+         true},
+        {"a link with a name before its host",
+         feedOf(one, two, "https://games.example@elsewhere.example/", link2),
+         200,
+         {},
+         false,
+         false,
+         false},
     };
+    server_.serve("/huge.gif", test::gifHeader(4097, 10));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int seen = server_.requests("/two.png");
@@ -195,6 +225,35 @@ TEST_F(PromotionTest, AFeedOrPictureThatCannotBeTrustedChangesNothing) {
         // A feed that is turned down has nothing of it fetched.
         EXPECT_EQ(server_.requests("/two.png") > seen, c.secondShown);
     }
+}
+
+// Each request belongs to the page: leaving it stops the probe and the fetches for good,
+// as the server's count of requests shows.
+TEST_F(PromotionTest, LeavingThePageStopsEveryRequestItMade) {
+    CurlNetwork::Limits quick;
+    quick.probeTime = 50ms;
+    quick.probeInterval = 20ms;
+    server_.hold("/probe");  // never answered: the probe tries again and again
+    start(quick);
+    until("/probe", 3);
+    tap("backmm2_btn");
+    EXPECT_TRUE(stage_->requests().empty());
+    const int probes = server_.requests("/probe");
+    during(100ms);
+    EXPECT_LE(server_.requests("/probe"), probes + 1);  // at most the try under way
+    const int settled = server_.requests("/probe");
+    during(300ms);  // several of the probe's intervals
+    EXPECT_EQ(server_.requests("/probe"), settled);
+
+    server_.release();
+    server_.hold("/feed.xml");
+    tap("moregames_btn");
+    until("/feed.xml");
+    tap("backmm2_btn");
+    server_.release();
+    settle();
+    EXPECT_EQ(server_.requests("/one.png"), 0);
+    EXPECT_TRUE(stage_->requests().empty());
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/curl_address.h"
 #include "shell/game_content.h"
 
 namespace keyhole {
 namespace {
+
+const CurlAddressParser kAddresses;
 
 TEST(SettingsTest, TheDefaultsOpenTheWalkthroughPagesInstalledWithTheGame) {
     const Settings settings = defaultSettings();
@@ -21,10 +25,12 @@ TEST(SettingsTest, TheDefaultsOpenTheWalkthroughPagesInstalledWithTheGame) {
         EXPECT_EQ(id, walkthroughPageName(p));
         EXPECT_TRUE(std::filesystem::exists(defaultWalkthroughDirectory() / id)) << id;
     }
-    EXPECT_EQ(settings.values.size(), 24u);
-    EXPECT_TRUE(parseSettings("", "empty.conf").errors.empty());
-    EXPECT_EQ(parseSettings("# nothing but a comment\n\n", "empty.conf").settings.values,
-              settings.values);
+    EXPECT_EQ(settings.values.size(), 25u);
+    EXPECT_TRUE(settingIsOn(settings, "hint_labels"));
+    EXPECT_TRUE(parseSettings("", "empty.conf", kAddresses).errors.empty());
+    EXPECT_EQ(
+        parseSettings("# nothing but a comment\n\n", "empty.conf", kAddresses).settings.values,
+        settings.values);
 }
 
 TEST(SettingsTest, AFileReplacesTheSettingsItGivesAndKeepsTheOthers) {
@@ -33,7 +39,7 @@ TEST(SettingsTest, AFileReplacesTheSettingsItGivesAndKeepsTheOthers) {
         "  store_page = https://store.example.org/app?id=keyhole  \n"
         "video_page=https://videos.example.org/watch?v=\n"
         "video07 = abc-DEF_7\n",
-        "keyhole.conf");
+        "keyhole.conf", kAddresses);
     ASSERT_TRUE(load.errors.empty()) << load.errors.front();
     EXPECT_EQ(load.settings.values.at("store_page"), "https://store.example.org/app?id=keyhole");
     EXPECT_EQ(load.settings.values.at("video_page"), "https://videos.example.org/watch?v=");
@@ -41,6 +47,11 @@ TEST(SettingsTest, AFileReplacesTheSettingsItGivesAndKeepsTheOthers) {
     EXPECT_EQ(load.settings.values.at("video08"), "08.html");
     EXPECT_EQ(load.settings.values.at("promotion_feed"),
               defaultSettings().values.at("promotion_feed"));
+    // The front end's own switch holds no variable of the stage.
+    EXPECT_FALSE(settingIsOn(parseSettings("hint_labels = off\n", "a.conf", kAddresses).settings,
+                             "hint_labels"));
+    const auto variables = settingVariables();
+    EXPECT_EQ(std::count(variables.begin(), variables.end(), ""), 0);
 }
 
 TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
@@ -58,9 +69,10 @@ TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
         {"video_page = ftp://videos.example/\n", "bad.conf:1: video_page: 'ftp://videos.example/'"},
         {"video03 = two words\n", "bad.conf:1: video03: 'two words'"},
         {"video04 =\n", "bad.conf:1: video04: ''"},
+        {"hint_labels = no\n", "bad.conf:1: hint_labels: 'no' must be on or off"},
     };
     for (const Case& c : cases) {
-        const SettingsLoad load = parseSettings(c.text, "bad.conf");
+        const SettingsLoad load = parseSettings(c.text, "bad.conf", kAddresses);
         ASSERT_EQ(load.errors.size(), 1u) << c.text;
         EXPECT_EQ(load.errors.front().rfind(c.error, 0), 0u) << load.errors.front();
         EXPECT_EQ(load.settings.values, defaultSettings().values) << c.text;
@@ -70,8 +82,9 @@ TEST(SettingsTest, ABrokenFileIsReportedByLineAndTheDefaultsAreKept) {
 TEST(SettingsTest, PairsGoOverTheGivenDefaultsAndAreCheckedAsLinesAre) {
     Settings defaults = defaultSettings();
     defaults.values["video_page"] = "https://game.example/walkthroughs/";
-    const SettingsLoad good = settingsFromPairs(
-        defaults, {{"video02", "b2"}, {"store_page", "https://store.example/k"}}, "address");
+    const SettingsLoad good =
+        settingsFromPairs(defaults, {{"video02", "b2"}, {"store_page", "https://store.example/k"}},
+                          "address", kAddresses);
     EXPECT_TRUE(good.errors.empty());
     EXPECT_EQ(good.settings.values.at("video02"), "b2");
     EXPECT_EQ(good.settings.values.at("store_page"), "https://store.example/k");
@@ -79,7 +92,7 @@ TEST(SettingsTest, PairsGoOverTheGivenDefaultsAndAreCheckedAsLinesAre) {
 
     const SettingsLoad bad = settingsFromPairs(
         defaults, {{"video02", "b2"}, {"promotion_feed", "javascript:alert(1)"}, {"sound", "1"}},
-        "address");
+        "address", kAddresses);
     EXPECT_EQ(bad.errors,
               (std::vector<std::string>{
                   "address: promotion_feed: 'javascript:alert(1)' is not an http or https address",
@@ -90,12 +103,12 @@ TEST(SettingsTest, PairsGoOverTheGivenDefaultsAndAreCheckedAsLinesAre) {
 TEST(SettingsTest, AMissingFileMeansTheDefaults) {
     const auto dir = std::filesystem::temp_directory_path() / "keyhole-settings-test";
     std::filesystem::remove_all(dir);
-    const SettingsLoad missing = loadSettings(dir / "settings.conf");
+    const SettingsLoad missing = loadSettings(dir / "settings.conf", kAddresses);
     EXPECT_TRUE(missing.errors.empty());
     EXPECT_EQ(missing.settings.values, defaultSettings().values);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.conf") << "video02 = second\nnonsense\n";
-    const SettingsLoad broken = loadSettings(dir / "settings.conf");
+    const SettingsLoad broken = loadSettings(dir / "settings.conf", kAddresses);
     ASSERT_EQ(broken.errors.size(), 1u);
     EXPECT_EQ(broken.errors.front(),
               (dir / "settings.conf").string() + ":2: expected 'key = value'");

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
+#include <sstream>
+#include <thread>
+
+#include "platform/file_store.h"
+#include "shell/progress.h"
 
 #include "support/fixture.h"
 #include "tools/check/play_support.h"
@@ -38,6 +49,31 @@ private:
 
 constexpr int kEventsPerRun = 20000;
 constexpr auto kTimePerRun = std::chrono::seconds(20);
+
+// The real store, telling a pipe about each write before it starts and after it ends, so
+// that whoever kills the game knows what the disk may hold.
+class ToldStore : public PersistentStore {
+public:
+    ToldStore(FileStore& store, int pipe) : store_(store), pipe_(pipe) {}
+    bool hasData() const override { return store_.hasData(); }
+    bool get(std::string_view key) const override { return store_.get(key); }
+    bool write(std::string_view key, bool value) override {
+        tell('w', key, value);
+        const bool saved = store_.write(key, value);
+        tell(saved ? 'd' : 'f', key, value);
+        return saved;
+    }
+
+private:
+    void tell(char what, std::string_view key, bool value) const {
+        const std::string line =
+            std::string(1, what) + ' ' + std::string(key) + (value ? " 1\n" : " 0\n");
+        (void)!::write(pipe_, line.data(), line.size());
+    }
+
+    FileStore& store_;
+    int pipe_;
+};
 
 // Plays random events: taps and presses on what can be tapped, taps anywhere, waits,
 // focus changes, and now and then a puzzle's solution entered as a player would.
@@ -146,6 +182,83 @@ TEST(RandomPlay, KeepsTheGameWholeAcrossMenusLevelsAndTheOverlay) {
                                        .run();
         EXPECT_EQ(broken, "") << "room " << room->number << ", seed " << seed;
     }
+}
+
+// Random play against the real store in a folder of its own, killed at a random moment
+// of each run and started again on what is on the disk: the store always reads back
+// whole, no unlocked level is ever lost, and each key holds the value last saved or the
+// one whose save was under way when the game was killed.
+TEST(RandomPlay, TheFileStoreSurvivesKillsAtAnyMomentOfPlay) {
+    const auto content = test::shippedContent();
+    ASSERT_TRUE(content);
+    const auto dir = std::filesystem::temp_directory_path() / "keyhole-soak-store";
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "myStuff";
+    std::map<std::string, bool> onDisk;
+    {
+        FileStore store(file);
+        for (int p = 2; p <= 20; ++p) {
+            ASSERT_TRUE(store.write(levelKey(p), true));
+            onDisk[levelKey(p)] = true;
+        }
+    }
+    std::mt19937_64 random(77);
+    for (int run = 0; run < 30; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(told[0]);
+            FileStore store(file);
+            ToldStore watched(store, told[1]);
+            DefectLog log;
+            Stage stage(content, {.store = &watched, .observer = &log}, 1000 + run);
+            stage.launch();
+            RandomPlay(stage, log, 1000 + run, "").run();
+            ::_exit(0);
+        }
+        ::close(told[1]);
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 120)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::string lines;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) lines.append(buffer, n);
+        ::close(told[0]);
+
+        std::map<std::string, bool> saved = onDisk;
+        std::map<std::string, bool> underWay;
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            char what = 0;
+            std::string key;
+            int value = 0;
+            words >> what >> key >> value;
+            if (what == 'w') {
+                underWay[key] = value != 0;
+            } else {
+                underWay.erase(key);
+                if (what == 'd') saved[key] = value != 0;
+            }
+        }
+        const FileStore restarted(file);
+        ASSERT_EQ(restarted.loadProblem(), "");
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+        for (const auto& [key, value] : saved) {
+            const bool read = restarted.get(key);
+            const auto pending = underWay.find(key);
+            EXPECT_TRUE(read == value || (pending != underWay.end() && read == pending->second))
+                << key << " reads " << read << " after " << lines.size() << " bytes of writes";
+            onDisk[key] = read;
+        }
+        for (int p = 2; p <= 20; ++p) EXPECT_TRUE(restarted.get(levelKey(p))) << levelKey(p);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -256,17 +256,18 @@ std::vector<std::string> lines(const std::string& text) {
 
 }  // namespace
 
-ActionRoom::ActionRoom() : printer_(out_) {
-    stage_ =
-        std::make_unique<Stage>(content(), Services{&printer_, &printer_, nullptr, &printer_}, 1);
+ScriptedRoom::ScriptedRoom(std::shared_ptr<const Content> content, int firstFrame)
+    : printer_(out_) {
+    stage_ = std::make_unique<Stage>(std::move(content),
+                                     Services{&printer_, &printer_, nullptr, &printer_}, 1);
     stage_->launch();
     // As start-up does: every icon bound once for the whole run.
     stage_->runScript(stage_->content().iconBindings, kNoObject, kNoObject);
-    stage_->goToFrame(2);
+    stage_->goToFrame(firstFrame);
     out_.str({});
 }
 
-std::vector<std::string> ActionRoom::play(const std::string& script) {
+std::vector<std::string> ScriptedRoom::play(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream err;
     if (DriverScript(*stage_, out_, err).runAll(in) != DriverScript::kOk) {
@@ -281,6 +282,8 @@ std::vector<std::string> ActionRoom::play(const std::string& script) {
     }
     return events;
 }
+
+ActionRoom::ActionRoom() : ScriptedRoom(content(), 2) {}
 
 void playCases(const std::vector<PlayCase>& cases) {
     for (const PlayCase& c : cases) {

@@ -10,20 +10,13 @@
 
 namespace keyhole::test {
 
-// A small room of the tests' own, room "05", declared the way a real room is. Frame 2 is
-// its hall, where the lens, pen, oil, closet key, note, telescope and fuse are taken in
-// place; from there: a free drawer with the ring (3-5), a closet locked by the small key
-// with a box (6-8), a safe locked by a code with the door key (9 shut, 10 its panel,
-// 11-12), the exit door (13-14), a socket for each kind of use (15-16), the pieces of
-// two sets (17-18) and a desk whose drawer hands out a note (19-20). Close-ups: the
-// telescope and the lens (overlay frame 2, on to 3, stepped on to 4), the box with a
-// coin inside (5), the note and the pen (6, made into the note of frame 7).
-// The code panel's check spends the icon of `hint2`, the clue it was solved with.
-class ActionRoom {
+// A room's stage played through the headless driver's commands: launched, its icons
+// bound as start-up binds them, and put on the room's first frame.
+class ScriptedRoom {
 public:
-    ActionRoom();
-    ActionRoom(const ActionRoom&) = delete;
-    ActionRoom& operator=(const ActionRoom&) = delete;
+    ScriptedRoom(std::shared_ptr<const Content> content, int firstFrame);
+    ScriptedRoom(const ScriptedRoom&) = delete;
+    ScriptedRoom& operator=(const ScriptedRoom&) = delete;
 
     // Runs headless driver lines and returns the events they printed. A failed expect,
     // an unreadable line or a defect fails the test.
@@ -35,6 +28,20 @@ private:
     std::ostringstream out_;
     EventPrinter printer_;
     std::unique_ptr<Stage> stage_;
+};
+
+// A small room of the tests' own, room "05", declared the way a real room is. Frame 2 is
+// its hall, where the lens, pen, oil, closet key, note, telescope and fuse are taken in
+// place; from there: a free drawer with the ring (3-5), a closet locked by the small key
+// with a box (6-8), a safe locked by a code with the door key (9 shut, 10 its panel,
+// 11-12), the exit door (13-14), a socket for each kind of use (15-16), the pieces of
+// two sets (17-18) and a desk whose drawer hands out a note (19-20). Close-ups: the
+// telescope and the lens (overlay frame 2, on to 3, stepped on to 4), the box with a
+// coin inside (5), the note and the pen (6, made into the note of frame 7).
+// The code panel's check spends the icon of `hint2`, the clue it was solved with.
+class ActionRoom : public ScriptedRoom {
+public:
+    ActionRoom();
 };
 
 // A case played on a fresh room: `given` leads up to it (its events are not compared),

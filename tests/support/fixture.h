@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/curl_address.h"
 #include "runtime/content_builder.h"
 #include "runtime/platform.h"
 #include "runtime/stage.h"
@@ -29,13 +30,14 @@ public:
     }
     void defect(std::string_view text) override { defects.push_back(std::string(text)); }
 
-    Services services() { return {this, this, this, this}; }
+    Services services() { return {this, this, this, this, nullptr, &addresses}; }
     // The events since the last call, which are then forgotten.
     std::vector<std::string> take();
 
     std::vector<std::string> events;
     std::vector<std::string> defects;
     std::vector<std::pair<std::string, bool>> store;
+    CurlAddressParser addresses;
 };
 
 // Builds content from asset text and modules; fails the test on any build error.

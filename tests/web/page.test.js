@@ -146,6 +146,13 @@ describe('the page on a phone', () => {
     page = await h.openGame(context, site.server.url, '?events&store_page=javascript:alert(1)');
     await h.runLine(page, 'expect var rate_link "https://keyhole.example.com/store"');
     assert.ok(page.keyholeErrors.some((error) => /store_page: 'javascript:alert\(1\)'/.test(error)));
+    await page.close();
+    // Read by the browser's own URL parser: a name before the host is not a host.
+    const disguised = 'https://keyhole.example.com@elsewhere.example/';
+    page = await h.openGame(context, site.server.url,
+                            `?events&store_page=${encodeURIComponent(disguised)}`);
+    await h.runLine(page, 'expect var rate_link "https://keyhole.example.com/store"');
+    assert.ok(page.keyholeErrors.some((error) => error.includes(`store_page: '${disguised}'`)));
     await context.close();
   });
 

@@ -67,6 +67,12 @@ private:
         if (reported_.insert(part + text).second) findings_.problem(part, std::move(text));
     }
 
+    // A problem of a step, after the line of the row that wrote it.
+    void problem(const std::string& part, const Step& step, const std::string& text) {
+        const std::string line = step.written.describe();
+        problem(part, line.empty() ? text : line + ": " + text);
+    }
+
     void checkScript(const Script& script, const Where& where) {
         for (const Step& step : script) checkStep(step, where, {}, step.object, 0);
     }
@@ -77,8 +83,9 @@ private:
                    std::string_view self, int depth) {
         if (step.actionIndex < 0) return;
         if (!step.object.empty() && !stands(step.object, where, where.frame)) {
-            problem(where.part, place(where) + ": " + describeStep(step, step.object) + ": " +
-                                    step.object + " does not stand there");
+            problem(where.part, step,
+                    place(where) + ": " + describeStep(step, step.object) + ": " + step.object +
+                        " does not stand there");
             return;
         }
         if (runFrames.empty() && where.onStage()) {
@@ -114,18 +121,20 @@ private:
             switch (def.params[i].kind) {
                 case ParamKind::Frame:
                     if (!index_.scripted(static_cast<int>(arg.number))) {
-                        problem(where.part,
+                        problem(where.part, step,
                                 at + "frame " + formatNumber(arg.number) + " has no scene script");
                     }
                     break;
                 case ParamKind::Label:
                     if (!labelExists(step, arg.text, where)) {
-                        problem(where.part, at + "no frame carries the label \"" + arg.text + "\"");
+                        problem(where.part, step,
+                                at + "no frame carries the label \"" + arg.text + "\"");
                     }
                     break;
                 case ParamKind::Sound:
                     if (!arg.text.empty() && !content_.findSound(arg.text)) {
-                        problem(where.part, at + "sound snd" + arg.text + " is not registered");
+                        problem(where.part, step,
+                                at + "sound snd" + arg.text + " is not registered");
                     }
                     break;
                 default:
@@ -189,7 +198,7 @@ private:
             }
             // One line however many frames of the span bind the same step.
             if (!reportedNeeds_.insert(prefix + text).second) continue;
-            problem(where.part, place(where) + ": " + prefix + text);
+            problem(where.part, step, place(where) + ": " + prefix + text);
         }
     }
 

@@ -15,7 +15,7 @@ namespace {
 
 // The play position of the room: the label on its entry frame; 0 when it has none.
 int positionOf(const Content& content, const RoomReference& room) {
-    const std::string& label = content.stage().labels[room.firstFrame - 1];
+    const std::string_view label = labelOn(content.stage(), room.firstFrame);
     return playPosition(label).value_or(0);
 }
 

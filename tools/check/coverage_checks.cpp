@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "actions/name_grammar.h"
+#include "tools/check/puzzle_entry.h"
 
 namespace keyhole::check {
 
@@ -20,24 +20,6 @@ bool isSolvedFlag(std::string_view name, std::string_view room) {
     }
     const std::string_view kind = name.substr(1, name.size() - 4);
     return !kind.empty() && kind.find('_') == std::string_view::npos;
-}
-
-// The solved flags of the puzzles whose solutions are stated in the content.
-std::set<std::string> statedSolvedFlags(const Content& content) {
-    std::set<std::string> flags;
-    auto scan = [&](const Script& script) {
-        for (const Step& step : script) {
-            if (step.actionIndex < 0 || step.object.empty()) continue;
-            const EntryFn entry = content.actions[step.actionIndex].facts.entry;
-            if (entry) flags.insert(entry({step.object, step, 0, 0}).solvedFlag);
-        }
-    };
-    for (const Timeline& timeline : content.timelines) {
-        for (const Script& script : timeline.scripts) scan(script);
-    }
-    for (const ActionDef& def : content.actions) scan(def.handler);
-    for (const PuzzleEntry& puzzle : content.puzzles) flags.insert(puzzle.solvedFlag);
-    return flags;
 }
 
 // The room a timeline's own frame belongs to: the overlay's close-ups by their frames,
@@ -100,7 +82,8 @@ void checkStatedFacts(const ContentIndex& index, const std::vector<const RoomRef
                              " states no facts: its table row names the function of the names "
                              "it composes (composesNone when it composes none)");
     }
-    const std::set<std::string> stated = statedSolvedFlags(content);
+    std::set<std::string> stated;
+    for (const PuzzleEntry& puzzle : statedPuzzles(content)) stated.insert(puzzle.solvedFlag);
     const VariableSchema& schema = *content.schema;
     for (const RoomReference* room : rooms) {
         for (std::size_t i = 0; i < schema.size(); ++i) {

@@ -13,6 +13,10 @@ constexpr std::size_t kMaxDeviceStates = 20000;
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 bool solved(const Stage& stage, const PuzzleEntry& device) {
+    if (!device.solvedShows.empty()) {
+        const ObjectId shown = stage.find(device.solvedShows);
+        return shown != kNoObject && stage.shown(shown);
+    }
     const auto index = stage.vars().schema().find(device.solvedFlag);
     return index && isTruthy(stage.vars().get(*index));
 }

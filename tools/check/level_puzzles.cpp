@@ -27,7 +27,7 @@ LevelPuzzles::LevelPuzzles(const Content& content, const std::string& room) {
     };
     auto add = [&](const PuzzleEntry& entry) {
         if (find(entry.startsAt()) == puzzles_.end()) {
-            puzzles_.push_back({entry.startsAt(), entry.solvedFlag, {}, {}});
+            puzzles_.push_back({entry.startsAt(), entry.solvedFlag, entry.solvedShows, {}, {}});
         }
     };
     for (const ObjectId id : content.placementsNamed(kOverlay)) {
@@ -121,6 +121,22 @@ std::uint32_t LevelPuzzles::cluesShown(const Stage& stage) const {
     std::uint32_t bits = 0;
     for (std::size_t i = 0; i < puzzles_.size(); ++i) {
         if (shows(stage, puzzles_[i])) bits |= std::uint32_t{1} << i;
+    }
+    return bits;
+}
+
+std::uint32_t LevelPuzzles::solved(const Stage& stage) const {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < puzzles_.size(); ++i) {
+        const LevelPuzzle& puzzle = puzzles_[i];
+        bool done = false;
+        if (!puzzle.solvedShows.empty()) {
+            const ObjectId shown = stage.find(puzzle.solvedShows);
+            done = shown != kNoObject && stage.shown(shown);
+        } else if (const auto index = stage.vars().schema().find(puzzle.solvedFlag)) {
+            done = isTruthy(stage.vars().get(*index));
+        }
+        if (done) bits |= std::uint32_t{1} << i;
     }
     return bits;
 }

@@ -10,8 +10,9 @@ namespace keyhole::check {
 
 // One puzzle of a level and the places where its clue is shown.
 struct LevelPuzzle {
-    std::string start;       // where a player starts entering it
-    std::string solvedFlag;  // "" for a puzzle that no flag records
+    std::string start;        // where a player starts entering it
+    std::string solvedFlag;   // "" for a puzzle that no flag records, which
+    std::string solvedShows;  // shows this object once it is solved
     std::vector<ClueShown> shown;
     std::vector<ObjectId> pictures;  // pictures placed with solves= the puzzle's start
 };
@@ -36,6 +37,8 @@ public:
     const std::vector<std::string>& faults() const { return faults_; }
     // "s01_enter1, s01_ord1" for the bits.
     std::string names(std::uint32_t bits) const;
+    // The bits of the puzzles solved on the stage.
+    std::uint32_t solved(const Stage& stage) const;
 
 private:
     bool shows(const Stage& stage, const LevelPuzzle& puzzle) const;

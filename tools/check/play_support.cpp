@@ -15,7 +15,7 @@ Stage startLevel(std::shared_ptr<const Content> content, const RoomReference& ro
     hideObjects(stage);
     clearSelection(stage);
     clearRoomVariables(stage);
-    const std::string_view label = stage.content().stage().labels[room.firstFrame - 1];
+    const std::string_view label = labelOn(stage.content().stage(), room.firstFrame);
     if (label.empty()) {
         stage.goToFrame(room.firstFrame);
     } else {

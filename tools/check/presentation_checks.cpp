@@ -69,6 +69,7 @@ public:
         }
         checkCoveredClues(screen);
         checkButtonWords();
+        checkClueSizes();
     }
 
 private:
@@ -135,6 +136,41 @@ private:
                         "\") are drawn at " + pixels(size) + " px");
             }
         }
+    }
+
+    // A clue's words wrap within its box and shrink until they fit.
+    void checkClueSizes() {
+        for (ObjectId id : stage_.drawList()) {
+            const Placement& placed = stage_.placement(id);
+            const std::string_view clue = attr(placed, "clue");
+            if (!stage_.shown(id) || clue.empty()) continue;
+            const Rect r = stage_.boundsOf(id);
+            const bool card = attr(placed, "art") == "note" || attr(placed, "picture").empty();
+            const Rect box = card
+                                 ? Rect{r.x + 8, r.y + 8, r.w - 16, r.h - 16}
+                                 : Rect{r.x + r.w * 0.12, r.y + r.h * 0.12, r.w * 0.76, r.h * 0.76};
+            const std::string_view given = attr(placed, "size");
+            double size = given.empty() ? 46 : std::stod(std::string(given));
+            while (size > 1 && !fits(clue, size, box)) size -= 1;
+            if (size < layout::rules().minTextSize) {
+                problem("the clue on " + placed.name + " is drawn at " + pixels(size) +
+                        " px: give it more room or fewer words");
+            }
+        }
+    }
+
+    static bool fits(std::string_view text, double size, const Rect& box) {
+        std::size_t lines = 0;
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const auto wrapped = layout::wrapText(text.substr(start, end - start), size, box.w);
+            for (const std::string& line : wrapped) {
+                if (layout::textWidth(line, size) > box.w) return false;
+            }
+            lines += std::max<std::size_t>(wrapped.size(), 1);
+            start = end + 1;
+        }
+        return static_cast<double>(lines) * layout::lineHeight(size) <= box.h;
     }
 
     const Stage& stage_;
@@ -218,6 +254,22 @@ void checkLayout(const std::shared_ptr<const Content>& content, Findings& findin
         Stage stage = base;
         stage.goToFrame(frame);
         ScreenCheck(stage, where, findings).run();
+    }
+    // Each step of the guided walk.
+    {
+        Stage walk = base;
+        walk.goToFrame(19);
+        const ObjectId clip = walk.find("tut_mc");
+        const int steps =
+            clip == kNoObject
+                ? 0
+                : content->timelines[static_cast<std::size_t>(walk.placement(clip).ownTimeline)]
+                      .frameCount;
+        for (int step = 2; step <= steps; ++step) {
+            Stage stage = walk;
+            stage.clipGoTo(stage.find("tut_mc"), step);
+            ScreenCheck(stage, "tutorial step " + std::to_string(step), findings).run();
+        }
     }
     // Each close-up of a shipped room, opened over the room's entry frame.
     for (const RoomReference* room : rooms) {

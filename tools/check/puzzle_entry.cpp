@@ -1,6 +1,7 @@
 #include "tools/check/puzzle_entry.h"
 
 #include <cmath>
+#include <set>
 
 #include "puzzles/colours.h"
 #include "runtime/number_text.h"
@@ -67,14 +68,19 @@ public:
         }
         if (!entry_.check.empty() && !solved() && !tapPiece(entry_.check)) return result_;
         if (!solved()) {
-            result_.problem =
-                "entering the solution " + entry_.solution + " did not set " + entry_.solvedFlag;
+            result_.problem = "entering the solution " + entry_.solution +
+                              (entry_.solvedShows.empty() ? " did not set " + entry_.solvedFlag
+                                                          : " did not show " + entry_.solvedShows);
         }
         return result_;
     }
 
 private:
     bool solved() const {
+        if (!entry_.solvedShows.empty()) {
+            const ObjectId shown = stage_.find(entry_.solvedShows);
+            return shown != kNoObject && stage_.shown(shown);
+        }
         const auto index = stage_.vars().schema().find(entry_.solvedFlag);
         return index && stage_.vars().flag(*index);
     }
@@ -159,6 +165,28 @@ bool isPuzzlePiece(const Stage& stage, ObjectId id) {
         }
     }
     return false;
+}
+
+std::vector<PuzzleEntry> statedPuzzles(const Content& content) {
+    std::vector<PuzzleEntry> puzzles;
+    std::set<std::string> starts;
+    auto add = [&](PuzzleEntry puzzle) {
+        if (starts.insert(puzzle.startsAt()).second) puzzles.push_back(std::move(puzzle));
+    };
+    auto scan = [&](const Script& script) {
+        for (const Step& step : script) {
+            if (step.actionIndex < 0 || step.object.empty()) continue;
+            if (const EntryFn entry = content.actions[step.actionIndex].facts.entry) {
+                add(entry({step.object, step, 0, 0}));
+            }
+        }
+    };
+    for (const Timeline& timeline : content.timelines) {
+        for (const Script& script : timeline.scripts) scan(script);
+    }
+    for (const ActionDef& def : content.actions) scan(def.handler);
+    for (const PuzzleEntry& puzzle : content.puzzles) add(puzzle);
+    return puzzles;
 }
 
 EntryResult enterSolution(Stage& stage, const PuzzleEntry& entry, const TapObject& tap) {

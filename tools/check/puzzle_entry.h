@@ -16,6 +16,10 @@ std::optional<PuzzleEntry> puzzleStartingAt(const Stage& stage, ObjectId id);
 // True for a puzzle's pieces: a player changes them only as part of entering a solution.
 bool isPuzzlePiece(const Stage& stage, ObjectId id);
 
+// Every puzzle the content states, once each: those of the checks bound in its scripts
+// and handlers, from their bindings, and its devices' own.
+std::vector<PuzzleEntry> statedPuzzles(const Content& content);
+
 // Taps an object of the stage the way a player would; false when it cannot be tapped.
 using TapObject = std::function<bool(Stage&, ObjectId)>;
 

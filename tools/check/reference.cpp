@@ -31,4 +31,9 @@ bool isScriptedFrame(int frame) {
     return roomOfFrame(frame) != nullptr;
 }
 
+std::string_view labelOn(const Timeline& stage, int frame) {
+    return frame >= 1 && frame <= stage.frameCount ? std::string_view(stage.labels[frame - 1])
+                                                   : std::string_view{};
+}
+
 }  // namespace keyhole::check

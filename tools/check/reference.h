@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "rooms/room_frames.h"
+#include "runtime/content.h"
 
 namespace keyhole::check {
 
@@ -87,5 +88,8 @@ const RoomReference* roomOfFrame(int frame);
 
 // True for the frames that carry a scene script when the whole game is shipped.
 bool isScriptedFrame(int frame);
+
+// The label on the frame, "" for none or when the stage is shorter than the frame.
+std::string_view labelOn(const Timeline& stage, int frame);
 
 }  // namespace keyhole::check

@@ -391,14 +391,10 @@ private:
             problem("the fair search's first unfinishable state could not be replayed");
             return;
         }
-        const FairState last = fair.firstStuck.back();
-        std::uint32_t unseen = 0;
-        for (std::size_t i = 0; i < puzzles.all().size(); ++i) {
-            const std::string& flag = puzzles.all()[i].solvedFlag;
-            const auto index = stage.vars().schema().find(flag);
-            const bool solved = index && isTruthy(stage.vars().get(*index));
-            if (!solved && !(last.seen & (std::uint32_t{1} << i))) unseen |= std::uint32_t{1} << i;
-        }
+        const std::uint32_t all = puzzles.all().size() >= 32
+                                      ? ~std::uint32_t{0}
+                                      : (std::uint32_t{1} << puzzles.all().size()) - 1;
+        const std::uint32_t unseen = all & ~puzzles.solved(stage) & ~fair.firstStuck.back().seen;
         result_.unfairExample = describeStage(stage, steps) + "; the clues not seen: " +
                                 (unseen ? puzzles.names(unseen) : std::string("none"));
     }

@@ -6,6 +6,7 @@
 #include "runtime/stage.h"
 #include "shell/level_order.h"
 #include "tools/check/binding_checks.h"
+#include "tools/check/clue_checks.h"
 #include "tools/check/content_index.h"
 #include "tools/check/coverage_checks.h"
 
@@ -54,6 +55,7 @@ public:
         checkBindings(index_, findings_);
         checkStatedFacts(index_, rooms_, findings_);
         checkPlacementsBound(index_, rooms_, findings_);
+        checkClues(index_, findings_);
     }
 
 private:
@@ -154,7 +156,7 @@ private:
 
     void checkRoomEnds(const RoomReference& room) {
         const std::string part(room.number);
-        const std::string label(content_.stage().labels[room.firstFrame - 1]);
+        const std::string label(labelOn(content_.stage(), room.firstFrame));
         if (label.empty() || !playPosition(label)) {
             findings_.problem(part, "entry frame " + std::to_string(room.firstFrame) +
                                         " carries no level label of the play order");

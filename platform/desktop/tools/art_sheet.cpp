@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "actions/composed_names.h"
 #include "actions/modules.h"
 #include "platform/desktop/draw_style.h"
 #include "platform/desktop/offscreen.h"
@@ -30,7 +31,8 @@ void widen(const Call& call) { call.stage().object(call.self()).width = call.num
 const ContentModule& sheetModule() {
     static const ContentModule module{
         .name = "art sheet",
-        .actions = {{"tint", tint, "n"}, {"widen", widen, "n"}},
+        .actions = {{"tint", tint, "colour: number", {composesNone}},
+                    {"widen", widen, "width: number", {composesNone}}},
         .frames =
             {
                 {1, {runOn("invplace_2", "clipGoTo", {2})}},

@@ -12,32 +12,16 @@
 #include "platform/desktop/sdl_handles.h"
 #include "support/http_server.h"
 #include "support/offscreen_sdl.h"
+#include "support/processes.h"
 
 namespace keyhole {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Finished {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-Finished shell(const std::string& command) {
-    Finished run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-// Runs the game's binary with the arguments, and with the environment settings given.
-Finished keyhole(const std::string& arguments, const std::string& environment = "") {
-    return shell("env " + environment + " '" KEYHOLE_BINARY "' " + arguments);
-}
+using test::Finished;
+using test::runCommand;
+using test::runKeyhole;
 
 class BinaryTest : public ::testing::Test {
 protected:
@@ -61,8 +45,8 @@ protected:
 TEST_F(BinaryTest, ScreenshotOfAScriptShowsTheMainMenu) {
     const auto script = write("boot.khs", "wait 3000\nexpect frame 5\n");
     const Finished run =
-        keyhole("--script " + script.string() + " --screenshot " + (dir_ / "menu.png").string() +
-                " --data-dir " + (dir_ / "data").string());
+        runKeyhole("--script " + script.string() + " --screenshot " + (dir_ / "menu.png").string() +
+                   " --data-dir " + (dir_ / "data").string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("frame 5 mm"), std::string::npos) << run.output;
 
@@ -91,8 +75,8 @@ TEST_F(BinaryTest, WithoutADisplayItSaysSoAndPointsAtHeadless) {
     for (const char* environment : {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
                                     "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"}) {
         const Finished run =
-            shell(std::string("env ") + environment +
-                  " timeout 10 '" KEYHOLE_BINARY "' --data-dir " + (dir_ / "data").string());
+            runCommand(std::string("env ") + environment +
+                       " timeout 10 '" KEYHOLE_BINARY "' --data-dir " + (dir_ / "data").string());
         EXPECT_EQ(run.status, 2) << environment;
         EXPECT_NE(run.output.find("keyhole: no display"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
@@ -101,7 +85,7 @@ TEST_F(BinaryTest, WithoutADisplayItSaysSoAndPointsAtHeadless) {
 
 TEST_F(BinaryTest, TheWindowBootsAndEndsCleanlyWhenTheSystemEndsIt) {
     // SDL turns the terminate signal into the window's close.
-    const Finished run = shell(
+    const Finished run = runCommand(
         "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "
         "SDL_AUDIODRIVER=dummy timeout "
         "--preserve-status -s TERM 4 '" KEYHOLE_BINARY "' --data-dir " +
@@ -114,18 +98,18 @@ TEST_F(BinaryTest, OptionsThatDoNotGoTogetherAreRefused) {
     for (const char* arguments :
          {"--script x.khs", "--screenshot x.png", "--headless --screenshot x.png", "somescript",
           "--headless --fullscreen", "--frobnicate"}) {
-        const Finished run = keyhole(arguments);
+        const Finished run = runKeyhole(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments << ": " << run.output;
     }
-    EXPECT_EQ(keyhole("--version").output.rfind("keyhole ", 0), 0u);
-    EXPECT_EQ(keyhole("--help").status, 0);
+    EXPECT_EQ(runKeyhole("--version").output.rfind("keyhole ", 0), 0u);
+    EXPECT_EQ(runKeyhole("--help").status, 0);
 }
 
 // A headless run costs what a bare process costs: the window's and the network's
 // libraries come in only with the modules that need them, and --network brings its own.
 TEST_F(BinaryTest, HeadlessRunsLeaveTheWindowAndTheNetworkOutUnlessAsked) {
-    const Finished linked = shell("ldd '" KEYHOLE_BINARY "'");
+    const Finished linked = runCommand("ldd '" KEYHOLE_BINARY "'");
     ASSERT_EQ(linked.status, 0) << linked.output;
     for (const char* library : {"libSDL2", "libcurl", "libpugixml"}) {
         EXPECT_EQ(linked.output.find(library), std::string::npos) << library << linked.output;
@@ -137,9 +121,9 @@ TEST_F(BinaryTest, HeadlessRunsLeaveTheWindowAndTheNetworkOutUnlessAsked) {
         write("promotion.khs", "wait 3000\ntap options_btn\ntap moregames_btn\nwait 2000\n");
     const std::string common = "--headless --data-dir '" + dir_.string() + "' --settings '" +
                                (dir_ / "settings.conf").string() + "' ";
-    EXPECT_EQ(keyhole(common + "'" + script.string() + "'").status, 0);
+    EXPECT_EQ(runKeyhole(common + "'" + script.string() + "'").status, 0);
     EXPECT_EQ(server.requests("/probe"), 0);
-    const Finished reached = keyhole(common + "--network '" + script.string() + "'");
+    const Finished reached = runKeyhole(common + "--network '" + script.string() + "'");
     EXPECT_EQ(reached.status, 0) << reached.output;
     EXPECT_GE(server.requests("/probe"), 1);
 }

@@ -235,8 +235,16 @@ TEST_F(InputTest, OnlyWhatCanChangeThePictureAsksForADraw) {
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 300;
     motion.motion.y = 500;
-    SDL_Event wake{};
-    wake.type = SDL_USEREVENT;
+    // What the other threads push, taken off the queue to be handed over one at a time.
+    auto pushed = [](const std::function<void()>& wakeUp) {
+        wakeUp();
+        SDL_PumpEvents();
+        SDL_Event event{};
+        EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1);
+        return event;
+    };
+    const SDL_Event wake = pushed(app_->wakeUp());
+    const SDL_Event pictureReady = pushed(app_->pictureWakeUp());
     struct Case {
         const char* what;
         SDL_Event event;
@@ -245,6 +253,7 @@ TEST_F(InputTest, OnlyWhatCanChangeThePictureAsksForADraw) {
     const Case cases[] = {
         {"mouse motion", motion, false},
         {"a wake-up with nothing delivered", wake, false},
+        {"a picture decoded", pictureReady, true},
         {"a click", click(300, 500, SDL_MOUSEBUTTONDOWN), true},
         {"the window exposed", window(SDL_WINDOWEVENT_EXPOSED), true},
         {"the window resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), true},

@@ -64,6 +64,10 @@ TEST_F(MixerAudioTest, AFileReplacesTheRecipeAndABadRecipeIsReported) {
     const auto wav = desktop::wavFile(std::vector<std::int16_t>(441, 1000), 44100);
     std::ofstream(assets / "sounds" / "sndgetitem.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    // Too large to be loaded whole: never read.
+    std::ofstream(assets / "sounds" / "sndclick.wav", std::ios::binary) << "RIFF";
+    std::filesystem::resize_file(assets / "sounds" / "sndclick.wav",
+                                 (std::uintmax_t{64} << 20) + 1);
     const auto content = test::buildFixture(
         R"(
 stage width=200 height=100 frames=1 frame-ms=18
@@ -88,8 +92,10 @@ sound Tick recipe=whistle
     EXPECT_FALSE(audio->effect("Tick"));
     EXPECT_FALSE(audio->effect("Click"));
     EXPECT_EQ(warnings.str(),
-              "fixture.assets:4: sound Tick: unknown recipe 'whistle'; it stays silent\n"
-              "keyhole: sound Click has no recipe and no file " +
+              "fixture.assets:4: sound Tick: unknown recipe 'whistle'; it stays silent\n" +
+                  (assets / "sounds" / "sndclick.wav").string() +
+                  ": is larger than 64 MiB; using the sound's recipe\n"
+                  "keyhole: sound Click has no recipe and no file " +
                   (assets / "sounds" / "sndclick.ogg").string() + "; it stays silent\n");
     audio.reset();
     std::filesystem::remove_all(assets);

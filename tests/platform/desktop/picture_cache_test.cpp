@@ -92,6 +92,25 @@ TEST_F(PictureCacheTest, TrimDropsPicturesNotUsedSince) {
     EXPECT_EQ(cache.get("halves.svg", 20, 10), nullptr);  // dropped, and the file is gone
 }
 
+TEST_F(PictureCacheTest, DrawnPicturesAreDroppedAndPreparedOnesKept) {
+    write("halves.svg", kHalves);
+    PictureCache cache(folder_);
+    cache.prepare("halves.svg", 40, 20);  // for a view ahead, not drawn yet
+    ASSERT_NE(cache.get("halves.svg", 20, 10), nullptr);
+    cache.prepare("halves.svg", 60, 30);
+    // The worker's picture is waited for, not made twice; then the file goes.
+    ASSERT_NE(cache.get("halves.svg", 60, 30), nullptr);
+    cache.prepare("halves.svg", 40, 20);
+    for (int i = 0; i < 200 && cache.get("halves.svg", 40, 20) == nullptr; ++i) {
+    }
+    cache.prepare("halves.svg", 80, 40);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::filesystem::remove(folder_ / "halves.svg");
+    cache.dropUsed();
+    EXPECT_EQ(cache.get("halves.svg", 20, 10), nullptr);  // drawn, so dropped
+    EXPECT_NE(cache.get("halves.svg", 80, 40), nullptr);  // prepared and kept
+}
+
 TEST_F(PictureCacheTest, UnreadablePicturesGiveNothingAndAreReportedOnce) {
     write("broken.svg", "<svg this is not");
     write("empty.png", "");

@@ -4,13 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "platform/desktop/draw_style.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/desktop/stage_renderer.h"
 #include "support/fixture.h"
 #include "support/offscreen_sdl.h"
+#include "support/pictures.h"
 
 namespace keyhole {
 namespace {
@@ -303,6 +306,69 @@ TEST_F(RenderTest, PictureFileReplacesTheGeneratedArt) {
         [](Stage& s) { s.object(s.find("tile")).setTint(0x0000ff); }, 200, 100, assets);
     EXPECT_TRUE(near(tinted.at(80, 50), desktop::rgb(0x0000ff)));
     std::filesystem::remove_all(assets);
+}
+
+// A broken picture file is named in a message of the game's own, with nothing from the
+// decoding library on the terminal, and its object keeps its drawn look.
+TEST_F(RenderTest, ABrokenPictureFileIsNamedAndItsObjectDrawnAsBefore) {
+    const auto assets = std::filesystem::temp_directory_path() / "keyhole-render-broken";
+    std::filesystem::create_directories(assets / "pictures");
+    const std::string whole = test::pngOf(8, 8, 0xff0000);
+    std::string broken = whole;
+    broken[broken.size() / 2] ^= 0x55;  // a bad checksum in the middle of its data
+    std::ofstream(assets / "pictures" / "broken.png", std::ios::binary) << broken;
+    std::filesystem::create_directory(assets / "pictures" / "folder.png");
+    const std::string plain = "object tile button on=1 at=60,30,40,40 art=tile";
+    const Rendered expected = render(plain + "\n", {}, 200, 100, assets);
+    for (const char* name : {"broken.png", "folder.png"}) {
+        SCOPED_TRACE(name);
+        auto content =
+            test::buildFixture(kHeader + plain + " picture=" + name + "\n", test::genericModules());
+        Stage stage(content, {}, 1);
+        stage.launch();
+        SurfaceHandle surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+        desktop::RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
+        ::testing::internal::CaptureStderr();
+        {
+            desktop::StageRenderer view(renderer.get(), *fonts_, assets);
+            view.draw(stage);
+            SDL_RenderPresent(renderer.get());
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(
+            said.rfind(
+                (assets / "pictures" / name).string() + ": not a picture that can be drawn (", 0),
+            0u)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_TRUE((Rendered{std::move(surface)}.sameAs(expected)));
+    }
+    std::filesystem::remove_all(assets);
+}
+
+// A picture the game received shows inside its holder once decoded; bytes that are no
+// picture leave the holder as it was drawn without one.
+TEST_F(RenderTest, AReceivedPictureShowsInItsHolderAndABadOneLeavesItAsItWas) {
+    const std::string holder = "object holder clip on=1 at=20,10,160,80 frames=1 art=panel\n";
+    auto with = [&](std::string bytes) {
+        return render(holder, [&](Stage& s) {
+            s.object(s.find("holder")).picture = std::make_shared<const std::string>(bytes);
+        });
+    };
+    const Rendered bare = render(holder);
+    const Rendered green = with(test::pngOf(16, 8, 0x00ff00));
+    EXPECT_TRUE(near(green.at(100, 50), desktop::rgb(0x00ff00))) << show(green.at(100, 50));
+    // Twice as wide as high, fitted within the holder's edges, which still show.
+    EXPECT_TRUE(near(green.at(50, 30), desktop::rgb(0x00ff00))) << show(green.at(50, 30));
+    EXPECT_TRUE(near(green.at(24, 50), bare.at(24, 50))) << show(green.at(24, 50));
+    std::string broken = test::pngOf(16, 8, 0x00ff00);
+    broken[broken.size() / 2] ^= 0x55;
+    for (const std::string& bad :
+         {broken, std::string("\x89PNG\r\n\x1a\nnot really"), test::gifHeader(9000, 9000),
+          std::string("<html>Not found</html>")}) {
+        EXPECT_TRUE(with(bad).sameAs(bare)) << bad.substr(0, 12);
+    }
 }
 
 // The window's renderer draws a frame only when its picture changed; the copies that

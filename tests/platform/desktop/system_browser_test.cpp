@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "platform/curl_address.h"
+
 namespace keyhole {
 namespace {
 
@@ -25,19 +27,23 @@ TEST(SystemBrowserTest, OnlyWebAndFileAddressesAreOpened) {
         {"--help", false},
         {"https://example.org/a b", false},
         {"https://example.org/\nrm -rf", false},
+        {"https://trusted.example@other.example/", false},
+        {"https://user:secret@example.org/", false},
         {"", false},
     };
+    const CurlAddressParser parser;
     for (const Case& c : cases) {
-        EXPECT_EQ(desktop::isOpenableAddress(c.address), c.opened) << c.address;
+        EXPECT_EQ(desktop::isOpenableAddress(parser, c.address), c.opened) << c.address;
     }
 }
 
 TEST(SystemBrowserTest, ARefusedAddressIsReportedWithoutItsControlCharacters) {
     std::ostringstream warnings;
-    desktop::SystemBrowser browser(warnings);
+    const CurlAddressParser parser;
+    desktop::SystemBrowser browser(parser, warnings);
     browser.open("javascript:\x1b[2Jalert(1)");
     EXPECT_EQ(warnings.str(),
-              "keyhole: not opening 'javascript:?[2Jalert(1)': only http, https and file "
+              "keyhole: not opening 'javascript:\\x1b[2Jalert(1)': only http, https and file "
               "addresses are opened\n");
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/front_ends/front_ends.h"
+
 namespace keyhole {
 namespace {
 
@@ -29,6 +31,7 @@ protected:
         HeadlessOptions options;
         options.assets = std::move(assets);
         options.dataDir = dir_ / "data";
+        options.addressParser = addressParser;
         std::istringstream in(script);
         std::ostringstream out;
         std::ostringstream err;
@@ -113,8 +116,35 @@ TEST_F(HeadlessDriverTest, ACorruptStoreIsReportedAndTheGameStartsFresh) {
     std::ofstream(dir_ / "data" / "myStuff") << "keyhole-store 1\nisnd=true\n";  // cut short
     const DriverRun r = run("expect var isound false\ntap 10 10\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("myStuff: line 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("myStuff: the file is cut short; moved to " +
+                         (dir_ / "data" / "myStuff.damaged-").string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("; starting with no saved progress"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "frame 1\nvolume 0.6\n");
+}
+
+TEST_F(HeadlessDriverTest, ASaveThatFailsIsAnEventAndTheGameGoesOn) {
+    std::ofstream(dir_ / "data") << "a file where the data folder should be";
+    const DriverRun r = run("wait 3000\ntap soundfxoff_btn\ntap soundfxon_btn\nexpect frame 5\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nunsaved isnd true\nvolume 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nunsaved isnd false\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("save "), std::string::npos) << r.out;
+    const std::string said = "keyhole: progress cannot be saved: cannot create the folder";
+    EXPECT_EQ(r.err.find(said), r.err.rfind(said)) << r.err;  // once for the one cause
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessDriverTest, AnUnreadableLineIsQuotedShortAndEscaped) {
+    const std::string line = "tap \x1b[2J" + std::string(1 << 20, 'x');
+    const DriverRun r = run(line + "\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_LT(r.err.size(), 200u) << r.err.substr(0, 300);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(r.err.find("\\x1b[2Jxxx"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(" + std::to_string(line.size() - 4) + " bytes)"), std::string::npos)
+        << r.err;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/front_ends/front_ends.h"
@@ -21,6 +24,7 @@ protected:
         std::filesystem::create_directories(dir_ / "data");
         options_.assets = KEYHOLE_TEST_ASSETS;
         options_.dataDir = dir_ / "data";
+        options_.addressParser = addressParser;
     }
     ~HeadlessSettingsTest() override { std::filesystem::remove_all(dir_); }
 
@@ -66,6 +70,86 @@ TEST_F(HeadlessSettingsTest, ABrokenSettingsFileIsReportedAndTheGamePlaysWithThe
     EXPECT_NE(err_.find("broken.conf:2: expected 'key = value'"), std::string::npos) << err_;
     EXPECT_NE(err_.find("broken.conf: using the default settings"), std::string::npos) << err_;
     EXPECT_NE(out_.find("walkthroughs/01.html\n"), std::string::npos) << out_;
+}
+
+// A settings file that is not there when named, or is no small regular file, is named
+// with what it is; the game plays with the defaults and never waits on it.
+TEST_F(HeadlessSettingsTest, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsPlayed) {
+    const std::filesystem::path own = options_.dataDir / "settings.conf";
+    const struct Case {
+        const char* what;
+        std::function<std::filesystem::path()> make;  // the file, and whether it is named
+        bool named;
+        const char* problem;
+    } cases[] = {
+        {"named and missing", [&] { return dir_ / "nowhere.conf"; }, true, "does not exist"},
+        {"a folder",
+         [&] {
+             std::filesystem::create_directory(own);
+             return own;
+         },
+         false, "is a folder, not a file"},
+        {"a pipe",
+         [&] {
+             ::mkfifo(own.c_str(), 0644);
+             return own;
+         },
+         false, "is not a regular file"},
+        {"endless",
+         [&] {
+             std::filesystem::create_symlink("/dev/zero", own);
+             return own;
+         },
+         false, "is not a regular file"},
+        {"too large",
+         [&] {
+             write(own, std::string(1 << 20, '#'));
+             return own;
+         },
+         false, "is larger than 64 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(own);
+        const std::filesystem::path file = c.make();
+        options_.settings = c.named ? file : std::filesystem::path();
+        ASSERT_EQ(run(kWatchFirst), 0) << err_;
+        EXPECT_NE(err_.find(file.string() + ": " + c.problem), std::string::npos) << err_;
+        EXPECT_NE(err_.find(file.string() + ": using the default settings"), std::string::npos)
+            << err_;
+        EXPECT_NE(out_.find("walkthroughs/01.html\n"), std::string::npos) << out_;
+    }
+    std::filesystem::remove_all(own);
+}
+
+// The network's reader of addresses is loaded at the first address read, so that a run
+// that reads none loads nothing of the network; without one no address is trusted.
+TEST_F(HeadlessSettingsTest, AddressesAreReadOnlyWhenThereAreAddressesToRead) {
+    int asked = 0;
+    const AddressParser* parser = nullptr;
+    options_.addressParser = [&](std::string& problem) {
+        ++asked;
+        problem = "no module here";
+        return parser;
+    };
+    write(options_.dataDir / "settings.conf", "video01 = first\n");
+    ASSERT_EQ(run(kWatchFirst), 0) << err_;
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(out_.find("walkthroughs/first\n"), std::string::npos) << out_;
+    write(options_.dataDir / "settings.conf", "video_page = https://v.example/watch?v=\n");
+    ASSERT_EQ(run(kWatchFirst), 0) << err_;
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(err_.find("keyhole: addresses cannot be read: no module here"), std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("video_page: 'https://v.example/watch?v=' is not an http, https or file"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(out_.find("walkthroughs/01.html\n"), std::string::npos) << out_;
+    std::string unused;
+    parser = addressParser(unused);
+    ASSERT_EQ(run(kWatchFirst), 0) << err_;
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(printed("open https://v.example/watch?v=01.html")) << out_;
 }
 
 TEST_F(HeadlessSettingsTest, WithTheNetworkRepliesAreHandedOverAtWait) {

@@ -78,6 +78,11 @@ TEST(PresentationChecks, FindWhatAPlayerCannotReadOrName) {
          "clue=\"613\"\n"
          "object s11_box button on=341 at=350,320,200,100 layer=6 tappable=false art=picture\n",
          "layout: frame 341: the clue on s11_note is covered by s11_box"},
+        {"a clue with too many words for its card",
+         "object s11_card button on=341 at=300,300,200,60 layer=5 tappable=false art=note "
+         "clue=\"" +
+             std::string(40, 'x') + " " + std::string(40, 'y') + "\"\n",
+         "layout: frame 341: the clue on s11_card is drawn at"},
         {"back buttons of two sizes",
          "object s11_back1 button on=341 at=10,510,100,80 layer=30 art=back\n"
          "object s11_back2 button on=350 at=10,500,100,90 layer=30 art=back\n",

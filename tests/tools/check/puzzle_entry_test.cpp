@@ -77,6 +77,15 @@ TEST(PuzzleEntry, SaysWhichPieceCannotShowItsEntry) {
               "the piece s01_char2 never shows \"G\", entry 2 of the solution \"HGZ\"");
 }
 
+// A puzzle no flag records is solved once its result is shown (a new icon, say).
+TEST(PuzzleEntry, APuzzleWithoutAFlagIsSolvedWhenItsResultShows) {
+    Stage stage = panelStage(test::panel::kDial);
+    PuzzleEntry entry = *puzzleStartingAt(stage, startOn(stage));
+    entry.solvedShows = "numtxt_01";  // the keypad's display, which no dial brings out
+    EXPECT_EQ(enterSolution(stage, entry, Player::tapObject).problem,
+              "entering the solution \"2750\" did not show numtxt_01");
+}
+
 // A piece never tapped as a move of its own: the solver enters puzzles whole.
 TEST(PuzzleEntry, KnowsAPuzzlesPiecesFromWhereItStarts) {
     Stage stage = panelStage(test::panel::kSequence);
