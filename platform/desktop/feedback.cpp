@@ -89,7 +89,7 @@ double Feedback::Timed::at(std::uint32_t now) const {
     return static_cast<double>(now - start) / length;
 }
 
-Feedback::Feedback(AudioDevice* audio, Opener opener, std::filesystem::path dataFolder)
+Feedback::Feedback(AudioDevice* audio, Opener opener, const std::filesystem::path& dataFolder)
     : audio_(audio), opener_(std::move(opener)), taughtFile_(dataFolder / "taught") {
     std::ifstream in(taughtFile_);
     for (std::string line; std::getline(in, line);) {

@@ -28,7 +28,7 @@ public:
     // Hands a page to the system; false when no browser could take it.
     using Opener = std::function<bool(std::string_view url)>;
 
-    Feedback(AudioDevice* audio, Opener opener, std::filesystem::path dataFolder);
+    Feedback(AudioDevice* audio, Opener opener, const std::filesystem::path& dataFolder);
 
     void play(const SoundDecl& sound) override;
     void startMusic(const SoundDecl& music, int repeats) override;

@@ -1,10 +1,27 @@
 #include "platform/desktop/offscreen.h"
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
+#include "platform/desktop/draw_style.h"
 #include "platform/desktop/stage_renderer.h"
 
 namespace keyhole::desktop {
+
+OffscreenSession::OffscreenSession(const char* tool, std::ostream& err) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::string problem;
+    fonts_ = findFonts(defaultDrawStyle(), problem);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !fonts_ || TTF_Init() != 0) {
+        err << tool << ": cannot draw: " << (fonts_ ? SDL_GetError() : problem) << '\n';
+        fonts_.reset();
+    }
+}
+
+OffscreenSession::~OffscreenSession() {
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+}
 
 SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
                             const std::filesystem::path& assets, int width, int height,

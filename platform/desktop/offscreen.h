@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/desktop/effects.h"
@@ -9,6 +11,21 @@
 #include "runtime/stage.h"
 
 namespace keyhole::desktop {
+
+// SDL on its offscreen driver with the font library, for the tools that draw the game
+// into files; ends both when it goes. Null fonts when they could not be started, with
+// what went wrong written to `err` under the tool's name.
+class OffscreenSession {
+public:
+    OffscreenSession(const char* tool, std::ostream& err);
+    ~OffscreenSession();
+    OffscreenSession(const OffscreenSession&) = delete;
+    OffscreenSession& operator=(const OffscreenSession&) = delete;
+    const FontFiles* fonts() const { return fonts_ ? &*fonts_ : nullptr; }
+
+private:
+    std::optional<FontFiles> fonts_;
+};
 
 // The stage's current view drawn into memory at the given output size, the way the
 // window draws it, with the software renderer. SDL's video must be started (the

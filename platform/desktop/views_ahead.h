@@ -10,7 +10,12 @@ namespace keyhole::desktop {
 struct TimelineFrame {
     int timeline = 0;
     int frame = 0;
-    auto operator<=>(const TimelineFrame&) const = default;
+    bool operator==(const TimelineFrame& other) const {
+        return timeline == other.timeline && frame == other.frame;
+    }
+    bool operator<(const TimelineFrame& other) const {
+        return timeline != other.timeline ? timeline < other.timeline : frame < other.frame;
+    }
 };
 
 // The views a player can reach with one tap from what is shown now: the frames that the

@@ -78,26 +78,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    std::string problem;
-    const auto fonts = desktop::findFonts(desktop::defaultDrawStyle(), problem);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !fonts || TTF_Init() != 0) {
-        std::cerr << "keyhole_art_sheet: cannot draw: " << (fonts ? SDL_GetError() : problem)
-                  << '\n';
-        return 2;
-    }
+    const desktop::OffscreenSession session("keyhole_art_sheet", std::cerr);
+    const desktop::FontFiles* fonts = session.fonts();
+    if (!fonts) return 2;
     int status = 0;
     {
         Stage stage(built.content, {}, 0);
         stage.launch();
         stage.goToFrame(std::atoi(argv[2]));
-        problem = desktop::writeScreenshot(stage, *fonts, defaultAssetDirectory(), argv[3]);
+        const std::string problem =
+            desktop::writeScreenshot(stage, *fonts, defaultAssetDirectory(), argv[3]);
         if (!problem.empty()) {
             std::cerr << problem << '\n';
             status = 2;
         }
     }
-    TTF_Quit();
-    SDL_Quit();
     return status;
 }

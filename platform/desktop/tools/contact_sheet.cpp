@@ -69,14 +69,9 @@ int main(int argc, char** argv) {
         for (const std::string& error : game.errors) std::cerr << error << '\n';
         return 2;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    std::string problem;
-    const auto fonts = desktop::findFonts(desktop::defaultDrawStyle(), problem);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !fonts || TTF_Init() != 0) {
-        std::cerr << "keyhole_contact_sheet: cannot draw: " << (fonts ? SDL_GetError() : problem)
-                  << '\n';
-        return 2;
-    }
+    const desktop::OffscreenSession session("keyhole_contact_sheet", std::cerr);
+    const desktop::FontFiles* fonts = session.fonts();
+    if (!fonts) return 2;
     int status = 0;
     {
         Stage base(game.content, {}, 1);
@@ -146,7 +141,5 @@ int main(int argc, char** argv) {
             status = 2;
         }
     }
-    TTF_Quit();
-    SDL_Quit();
     return status;
 }
