@@ -155,6 +155,11 @@ RoomTable table() {
                 {"back3", 201, "202"},
             },
         .devices = {laptop::device()},
+        .clues =
+            {
+                {"s06_enter1", {onView(215)}},  // the house coffee's sliders on the menu card
+                {"s06_enter2", {onView(196)}},  // the lamps doodled on the napkin
+            },
         .handlers =
             {
                 {"f06_cof1", {run("stepOverlay", {"Openbox"})}},
