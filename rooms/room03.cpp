@@ -214,6 +214,7 @@ RoomTable table() {
                 {"back4", 107, "111-114"},
             },
         .devices = {book::device(), calculator::device()},
+        .clues = {{"s03_ord1", {inCloseUp(18)}}},  // the note from the register
         .handlers =
             {
                 {"f03_usesharp", {run("combineItems", {"sharp", "pencil", "pencil2", "Scratch"})}},
