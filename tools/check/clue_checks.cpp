@@ -52,7 +52,8 @@ void checkClues(const ContentIndex& index, Findings& findings) {
         }
     }
     const std::vector<PuzzleEntry> puzzles = statedPuzzles(content);
-    for (const auto& [start, clue] : clues) {
+    for (const auto& [solved, clue] : clues) {
+        const std::string& start = solved;  // the fuzz build's clang captures no binding
         const Placement& first = content.placements[clue.front()];
         const std::string part = first.name.size() > 3 ? first.name.substr(1, 2) : "shell";
         const std::string where = first.place.describe() + ": the clue " + first.name;
