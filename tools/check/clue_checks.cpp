@@ -57,8 +57,10 @@ void checkClues(const ContentIndex& index, Findings& findings) {
         const Placement& first = content.placements[clue.front()];
         const std::string part = first.name.size() > 3 ? first.name.substr(1, 2) : "shell";
         const std::string where = first.place.describe() + ": the clue " + first.name;
+        // Clang 14, the fuzz build's compiler, cannot capture a structured binding.
+        const std::string& startsAt = start;
         const auto puzzle = std::find_if(puzzles.begin(), puzzles.end(), [&](const PuzzleEntry& p) {
-            return p.startsAt() == start;
+            return p.startsAt() == startsAt;
         });
         if (puzzle == puzzles.end()) {
             findings.problem(part, where + " solves " + start + ", where no puzzle starts");
