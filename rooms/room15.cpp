@@ -33,6 +33,12 @@ RoomTable table() {
                 {"back2", 455, "456-461"},
                 {"back3", 445, "463", {run("showIcon", {"zoom"})}},
             },
+        // The lamps of the tiny painting and the slip's numerals are pictures placed with
+        // the puzzles they solve.
+        .clues =
+            {
+                {"s15_enter1", {onView(462)}},  // the emblems under the middle picture's grime
+            },
         .handlers =
             {
                 {"f15_usezoom2", {run("showIcon", {"zoom"}), run("GoToNo_fnc", {462, ""})}},

@@ -25,6 +25,24 @@ void rateAndGoOn(const Call& call) {
     stage.goToLabel(kAfterRating);
 }
 
+// The end screen also closes the last level that this build of the game has: only after
+// the twentieth does its note speak of all twenty rooms.
+void showEndNote(const Call& call) {
+    Stage& stage = call.stage();
+    const bool allEscaped = std::get<std::int64_t>(stage.var("nxtGlobal")) == 21;
+    for (const auto& [name, shown] :
+         {std::pair{"end_note", allEscaped}, std::pair{"end_note_sofar", !allEscaped}}) {
+        const ObjectId note = stage.require(name);
+        if (note != kNoObject) stage.object(note).visible = shown;
+    }
+}
+
+void composesEndNotes(ComposedNames& names) {
+    names.variable("nxtGlobal");
+    names.object("end_note");
+    names.object("end_note_sofar");
+}
+
 }  // namespace
 
 const ContentModule& screensModule() {
@@ -34,6 +52,7 @@ const ContentModule& screensModule() {
             {
                 {"ratenow_fnc", rateNow, "", {composesNone}},
                 {"rate_fnc", rateAndGoOn, "", {composesNone}},
+                {"showEndNote", showEndNote, "", {composesEndNotes}},
             },
         .frames =
             {
@@ -48,6 +67,7 @@ const ContentModule& screensModule() {
                 {7, {tap("backmm2_btn", "GoToLa_fnc", {"options", "Btn"})}},
                 {12,
                  {
+                     run("showEndNote"),
                      tap("menu_btn", "GoToLa_fnc", {"mm", "Btn"}),
                      tap("moregames_btn", "GoToLa_fnc", {"more", "Btn"}),
                      tap("ratenow_btn", "ratenow_fnc"),
