@@ -6,6 +6,7 @@ std::vector<const ContentModule*> roomModules() {
     return {
         &room01(),
         &room02(),
+        &room06(),
         &room11(),
         &room15(),
     };

@@ -25,24 +25,6 @@ void rateAndGoOn(const Call& call) {
     stage.goToLabel(kAfterRating);
 }
 
-// The end screen also closes the last level that this build of the game has: only after
-// the twentieth does its note speak of all twenty rooms.
-void showEndNote(const Call& call) {
-    Stage& stage = call.stage();
-    const bool allEscaped = std::get<std::int64_t>(stage.var("nxtGlobal")) == 21;
-    for (const auto& [name, shown] :
-         {std::pair{"end_note", allEscaped}, std::pair{"end_note_sofar", !allEscaped}}) {
-        const ObjectId note = stage.require(name);
-        if (note != kNoObject) stage.object(note).visible = shown;
-    }
-}
-
-void composesEndNotes(ComposedNames& names) {
-    names.variable("nxtGlobal");
-    names.object("end_note");
-    names.object("end_note_sofar");
-}
-
 }  // namespace
 
 const ContentModule& screensModule() {
@@ -52,7 +34,6 @@ const ContentModule& screensModule() {
             {
                 {"ratenow_fnc", rateNow, "", {composesNone}},
                 {"rate_fnc", rateAndGoOn, "", {composesNone}},
-                {"showEndNote", showEndNote, "", {composesEndNotes}},
             },
         .frames =
             {
@@ -65,9 +46,12 @@ const ContentModule& screensModule() {
                      tap("ratenow_btn", "ratenow_fnc"),
                  }},
                 {7, {tap("backmm2_btn", "GoToLa_fnc", {"options", "Btn"})}},
+                // The last play position still marks the level in progress once it is
+                // finished; any other means the game has no room yet for the next one.
                 {12,
                  {
-                     run("showEndNote"),
+                     runOn("end_note", "setVisible", {when("ilvl20")}),
+                     runOn("end_soon", "setVisible", {when("!ilvl20")}),
                      tap("menu_btn", "GoToLa_fnc", {"mm", "Btn"}),
                      tap("moregames_btn", "GoToLa_fnc", {"more", "Btn"}),
                      tap("ratenow_btn", "ratenow_fnc"),

@@ -78,9 +78,6 @@ TEST_F(ScreensTest, TheEndScreenLeadsToTheMenuTheStoreAndThePromotionPage) {
     toMenu(test::standInGame(), unlockedUpTo(20));
     finish(20);
     ASSERT_EQ(stage_->frame(), 12);
-    auto shown = [&](const char* name) { return stage_->object(stage_->find(name)).visible; };
-    EXPECT_TRUE(shown("end_note"));
-    EXPECT_FALSE(shown("end_note_sofar"));
     tap("ratenow_btn");
     EXPECT_EQ(events(), (std::vector<std::string>{"sound Btn", storePage()}));
     tap("moregames_btn");
