@@ -6,7 +6,9 @@ std::vector<const ContentModule*> roomModules() {
     return {
         &room01(),
         &room02(),
+        &room06(),
         &room11(),
+        &room15(),
     };
 }
 

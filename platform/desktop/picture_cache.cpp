@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 
 #include "platform/desktop/picture_decoder.h"
 #include "platform/desktop/threads.h"
@@ -15,7 +16,24 @@ namespace {
 
 constexpr std::size_t kLargestPictureFile = std::size_t{64} << 20;
 
+// The SVG loader leaks what it parsed when the picture has no size, so a picture whose
+// root element states none (a viewBox, or a width and a height) is refused before it.
+bool statesItsSize(std::string_view svg) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = svg.find('>', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) return false;
+    const std::string_view root = svg.substr(open, close - open);
+    auto has = [&](std::string_view attribute) {
+        return root.find(attribute) != std::string_view::npos;
+    };
+    return has(" viewBox=") || (has(" width=") && has(" height="));
+}
+
 SurfaceHandle decodeVector(const std::string& bytes, int width, int height, std::string& problem) {
+    if (!statesItsSize(bytes)) {
+        problem = "its svg element states no size";
+        return nullptr;
+    }
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SurfaceHandle loaded(in ? IMG_LoadSizedSVG_RW(in, width, height) : nullptr);
     if (in) SDL_RWclose(in);

@@ -52,9 +52,20 @@ Rect fitted(const SDL_Surface& picture, const Rect& holder) {
 
 }  // namespace
 
+namespace {
+
+// SDL's software renderer draws into memory that stays as it was between frames.
+bool keepsOutput(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontFiles& fonts,
                              const std::filesystem::path& assets, const DrawStyle& style)
     : renderer_(renderer),
+      keepsOutput_(keepsOutput(renderer)),
       style_(style),
       text_(fonts),
       pictures_(assets / "pictures"),
@@ -296,21 +307,49 @@ void StageRenderer::render() {
     }
     const bool useLayer = !layerCopies_.empty();
 
-    if (bars_) {
+    // Only the part that changed is drawn again where the output keeps what was drawn.
+    const std::optional<SDL_Rect> changed = changedPart();
+    const SDL_Rect& part = changed ? *changed : area_;
+    if (bars_ && !changed) {
         SDL_SetRenderDrawColor(renderer_, style_.bars.r, style_.bars.g, style_.bars.b, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_RenderSetClipRect(renderer_, &area_);
+    SDL_RenderSetClipRect(renderer_, &part);
     std::size_t from = 0;
     if (useLayer) {
         SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, layer_.get(), &area_, &area_);
+        SDL_RenderCopy(renderer_, layer_.get(), &part, &part);
         from = layerCopies_.size();
     }
     for (std::size_t i = from; i < copies_.size(); ++i) issue(copies_[i]);
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawn_ = copies_;
     stale_ = false;
+}
+
+std::optional<SDL_Rect> StageRenderer::changedPart() const {
+    // Copied anew, a frame where one piece of a few moves costs that piece's area.
+    if (stale_ || !keepsOutput_ || copies_.size() != drawn_.size()) return std::nullopt;
+    SDL_Rect part{};
+    auto take = [&](const SDL_Rect& r) {
+        if (part.w <= 0 || part.h <= 0) {
+            part = r;
+        } else {
+            SDL_UnionRect(&part, &r, &part);
+        }
+    };
+    for (std::size_t i = 0; i < copies_.size(); ++i) {
+        if (copies_[i] == drawn_[i]) continue;
+        take(copies_[i].target);
+        take(drawn_[i].target);
+    }
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&part, &area_, &inside)) return std::nullopt;
+    // Past half the stage the whole of it is drawn: no saving left to look for.
+    if (2 * static_cast<long>(inside.w) * inside.h > static_cast<long>(area_.w) * area_.h) {
+        return std::nullopt;
+    }
+    return inside;
 }
 
 bool StageRenderer::paintAhead(const Stage& stage) {

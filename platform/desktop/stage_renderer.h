@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +88,9 @@ private:
     // Issues the copies, the unchanged beginning of them through the kept layer.
     void render();
     void issue(const Copy& copy);
+    // The part of the output that differs from the frame drawn last, when drawing only
+    // that one will do.
+    std::optional<SDL_Rect> changedPart() const;
 
     // What is on screen, as far as which pictures come next depends on it.
     struct ViewShown {
@@ -115,6 +119,7 @@ private:
     void prepareAhead(const Stage& stage);
 
     SDL_Renderer* renderer_;
+    bool keepsOutput_;  // what was drawn stays in the output until drawn over
     const DrawStyle& style_;
     TextCache text_;
     PictureCache pictures_;
