@@ -9,6 +9,7 @@ std::vector<const ContentModule*> roomModules() {
         &room03(),
         &room06(),
         &room11(),
+        &room15(),
     };
 }
 
