@@ -202,6 +202,12 @@ void giveItemBack(const Call& call) {
 
 void composesItemGivenBack(ComposedNames& names) { names.icon(names.use().text(0)); }
 
+// Run on an item's icon: an item that can no longer be of use (the clue it would become
+// is spent) is spent as well, hidden at once and whatever would show it later.
+void spendItem(const Call& call) { spendIcon(call.stage(), call.name()); }
+
+void composesItemSpent(ComposedNames& names) { names.object(std::string(names.self())); }
+
 // The names a taking hotspot's item gives: its possession flag and its icon.
 void composesTaking(ComposedNames& names) {
     const auto item = names::actedItem(names.self());
@@ -291,6 +297,7 @@ const ContentModule& itemsModule() {
                 {"useItem_fnc2", useItemUnrecorded, "sound", {composesUnrecordedUse}},
                 {"useItem_fnc3", useItemInPlace, "sound", {composesUseInPlace}},
                 {"showIcon", giveItemBack, "item: text", {composesItemGivenBack}},
+                {"spendIcon", spendItem, "", {composesItemSpent}},
             },
     };
     return module;

@@ -7,6 +7,7 @@ std::vector<const ContentModule*> roomModules() {
         &room01(),
         &room02(),
         &room03(),
+        &room04(),
         &room06(),
         &room11(),
         &room15(),

@@ -9,6 +9,7 @@ namespace keyhole {
 const ContentModule& room01();
 const ContentModule& room02();
 const ContentModule& room03();
+const ContentModule& room04();
 const ContentModule& room06();
 const ContentModule& room11();
 const ContentModule& room15();

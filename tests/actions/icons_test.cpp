@@ -80,6 +80,42 @@ TEST(Icons, APuzzleSolvedBeforeItsClueWasMadeSpendsIt) {
               "expect s05_hint2 visible true\n");
 }
 
+// A scene script spends an icon whose item can no longer be of use: it hides at once,
+// and what would hand it back later leaves it hidden. Without the spending it comes back.
+TEST(Icons, AScriptSpendsAnItemThatCanNoLongerBeOfUse) {
+    const std::string assets = R"(stage frames=3
+object s05_ring button on=1-3 at=0,600,100,100 visible=false
+object s05_give button on=3 at=100,100,100,100
+)";
+    static const ContentModule room{
+        .name = "room 05",
+        .frames = {{2, {runOn("s05_ring", "spendIcon")}},
+                   {3, {tap("s05_give", "showIcon", {"ring"})}}},
+    };
+    auto modules = genericModules();
+    modules.push_back(&room);
+    const auto content = buildFixture(assets, modules);
+    for (const bool spent : {false, true}) {
+        SCOPED_TRACE(spent ? "spent" : "not spent");
+        Recorder recorder;
+        Stage stage(content, recorder.services(), 1);
+        stage.launch();
+        const ObjectId ring = stage.find("s05_ring");
+        stage.object(ring).visible = true;
+        if (spent) {
+            stage.goToFrame(2);
+            EXPECT_FALSE(stage.object(ring).visible);
+            EXPECT_TRUE(stage.iconSpent(ring));
+        } else {
+            stage.object(ring).visible = false;
+        }
+        stage.goToFrame(3);
+        stage.tapAt(150, 150);
+        EXPECT_EQ(stage.object(ring).visible, !spent);
+        EXPECT_TRUE(recorder.defects.empty());
+    }
+}
+
 // An icon is one object for the whole run, bound once at start-up, but it is listed for
 // drawing and taps only on frame 1 and its own room's frames: the main menu and the
 // other rooms carry none of it, and it keeps its state and bindings across them.
