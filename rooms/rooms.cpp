@@ -8,6 +8,7 @@ std::vector<const ContentModule*> roomModules() {
         &room02(),
         &room06(),
         &room11(),
+        &room13(),
     };
 }
 

@@ -10,6 +10,7 @@ const ContentModule& room01();
 const ContentModule& room02();
 const ContentModule& room06();
 const ContentModule& room11();
+const ContentModule& room13();
 
 // Every room's content module, in room order.
 std::vector<const ContentModule*> roomModules();
