@@ -37,6 +37,12 @@ RoomTable table() {
                 {"back3", {when("ring_test_01"), 30, 31}, "35-36"},
                 {"back4", 49, "50"},
             },
+        .clues =
+            {
+                {"s01_enter1", {onView(23)}},  // the marks on the second statue's plinth
+                {"s01_enter2", {onView(50)}},  // the flags far beyond the wall
+                {"s01_ord1", {inCloseUp(3)}},  // the cleaned note
+            },
         .handlers =
             {
                 {"f01_usebrush", {run("combineItems", {"brush", "hint", "hint2", "Scratch"})}},

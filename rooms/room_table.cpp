@@ -112,6 +112,7 @@ ContentModule makeRoomModule(const RoomTable& room) {
     module.handlers = room.handlers;
     module.frames = room.frames;
     module.clipFrames = room.clipFrames;
+    module.clues = room.clues;
     bindBacks(room, module);
     for (const RoomDevice& device : room.devices) addDevice(device, module);
     appendEntryDuties(room.number, module.frames);

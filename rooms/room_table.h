@@ -71,6 +71,8 @@ struct RoomTable {
     std::vector<VariableDecl> puzzleState;  // counters and wheel states its frames set back
     std::vector<RoomBack> backs;
     std::vector<RoomDevice> devices;
+    // Where each puzzle's clue is shown, unless a picture placed with `solves=` shows it.
+    std::vector<PuzzleClue> clues;
     std::vector<std::pair<std::string, Script>> handlers;  // close-up methods and the like
     std::vector<FrameScript> frames;
     std::vector<ClipFrameScript> clipFrames;  // close-ups of examine_mc

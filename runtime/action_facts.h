@@ -84,6 +84,30 @@ struct PuzzleEntry {
     const std::string& startsAt() const;
 };
 
+// Where a player sees a puzzle's clue: a view (a stage frame), a close-up (a frame of
+// the close-up overlay) or a screen of a clip (one of the clip's own frames).
+struct ClueShown {
+    enum class Kind : std::uint8_t { View, CloseUp, Screen };
+    Kind kind = Kind::View;
+    int frame = 0;
+    std::string clip;  // Screen only
+};
+
+inline ClueShown onView(int frame) { return {ClueShown::Kind::View, frame, {}}; }
+inline ClueShown inCloseUp(int frame) { return {ClueShown::Kind::CloseUp, frame, {}}; }
+inline ClueShown onScreen(std::string clip, int frame) {
+    return {ClueShown::Kind::Screen, frame, std::move(clip)};
+}
+
+// A puzzle, by the object where a player starts entering it (PuzzleEntry::startsAt), and
+// the places where its clue is shown: a fair player solves it only after seeing one. A
+// clue drawn by a picture placed with `solves=` that object needs no row: the picture
+// shows where it is shown.
+struct PuzzleClue {
+    std::string puzzle;  // "s01_enter1"
+    std::vector<ClueShown> shown;
+};
+
 class ComposedNames;  // actions/composed_names.h
 
 using ComposesFn = void (*)(ComposedNames&);

@@ -171,6 +171,8 @@ struct ContentModule {
     std::vector<ClipFrameScript> clipFrames;
     // The solutions of the module's own puzzles (a room's devices), for the checker.
     std::vector<PuzzleEntry> puzzles;
+    // Where its puzzles' clues are shown, for the checker's fair search.
+    std::vector<PuzzleClue> clues;
     // Mistakes found while the module was put together, reported by the content builder.
     std::vector<std::string> faults;
 };
@@ -190,6 +192,7 @@ public:
     Script iconBindings;  // each icon bound on tap to its inventory action with its slot
     std::vector<SoundDecl> sounds;
     std::vector<PuzzleEntry> puzzles;  // the modules' own puzzles
+    std::vector<PuzzleClue> clues;     // where the modules' puzzles show their clues
     std::vector<std::string> moduleNames;
     // Item records of the asset package that name no item icon ("file:line: item NAME").
     std::vector<std::string> strayItems;

@@ -338,6 +338,7 @@ private:
                 add({name, nullptr, steps, {}, {}, {}}, module->name);
             }
             for (const PuzzleEntry& puzzle : module->puzzles) content_->puzzles.push_back(puzzle);
+            for (const PuzzleClue& clue : module->clues) content_->clues.push_back(clue);
         }
     }
 

@@ -82,6 +82,7 @@ public:
 
     const Content& content() const { return *content_; }
     Services& services() { return services_; }
+    const Services& services() const { return services_; }
     void setServices(Services services) { services_ = services; }
 
     // While set, every object reached through `object`, every variable read or written

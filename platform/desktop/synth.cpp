@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kLongestMs = 60000;
+constexpr double kBeatMs = 160;  // when no tempo is given
 
 enum class Wave { Sine, Square, Triangle, Saw };
 
@@ -196,6 +197,13 @@ std::optional<Params> parse(const std::map<std::string, std::string>& recipe,
         problem = "a melody needs notes";
         return std::nullopt;
     }
+    // Refused before anything is made of it: a note may last any number of beats.
+    double beats = 0;
+    for (const Note& note : p.notes) beats += note.beats;
+    if (beats * p.tempo.value_or(kBeatMs) > kLongestMs) {
+        problem = "longer than a minute";
+        return std::nullopt;
+    }
     return p;
 }
 
@@ -299,7 +307,7 @@ private:
         return static_cast<std::size_t>(std::max(1.0, ms * rate_ / 1000));
     }
     double msOf(std::size_t count) const { return static_cast<double>(count) * 1000.0 / rate_; }
-    double beatMs() const { return p_.tempo.value_or(160); }
+    double beatMs() const { return p_.tempo.value_or(kBeatMs); }
     double decayMs(double fallback) const { return p_.decay.value_or(fallback); }
 
     // Rises over a few ms and fades out over the last few, so that no sound starts or

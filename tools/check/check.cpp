@@ -70,6 +70,12 @@ Comparison compareSearches(const std::shared_ptr<const Content>& content, const 
     if (!comparison.feasible) return comparison;
     comparison.problems = compareReached(reduced, exhaustive);
     comparison.pairs = exhaustive.reached.size();
+    if (reduced.fair() != exhaustive.fair()) {
+        comparison.problems.push_back(std::string("the level is ") +
+                                      (exhaustive.fair() ? "" : "not ") +
+                                      "fair searched move by move, but " +
+                                      (reduced.fair() ? "" : "not ") + "fair searched from rest");
+    }
     return comparison;
 }
 
@@ -80,7 +86,8 @@ bool CheckReport::ok() const {
     const bool agree = std::all_of(comparisons.begin(), comparisons.end(),
                                    [](const Comparison& c) { return c.problems.empty(); });
     return agree && std::all_of(levels.begin(), levels.end(), [](const LevelSolution& level) {
-               return level.problems.empty() && level.softLocks == 0 && level.shortestTaps > 0;
+               return level.problems.empty() && level.softLocks == 0 && level.shortestTaps > 0 &&
+                      level.fair();
            });
 }
 
@@ -130,9 +137,9 @@ void printReport(const Content& content, const CheckReport& report, const CheckO
                                   (level->softLocks ? 1 : 0) +
                                   (comparison ? comparison->problems.size() : 0);
         out << heading << ": " << (count == 0 ? "ok" : plural(count, "problem")) << ", "
-            << level->states << " states" << (level->complete ? "" : " (bounded)")
-            << (level->exhaustive ? " move by move" : "") << ", " << seconds(level->seconds)
-            << ", ";
+            << (level->fair() ? "fair" : "not fair") << ", " << level->states << " states"
+            << (level->complete ? "" : " (bounded)") << (level->exhaustive ? " move by move" : "")
+            << ", " << seconds(level->seconds) << ", ";
         if (level->shortestTaps > 0) {
             out << "shortest playthrough " << level->shortestTaps << " taps\n";
         } else {
@@ -158,6 +165,13 @@ void printReport(const Content& content, const CheckReport& report, const CheckO
         if (level->softLocks) {
             out << "  " << plural(level->softLocks, "reachable state")
                 << " cannot reach the exit; the first " << level->softLockExample << '\n';
+        }
+        for (const std::string& text : level->fairProblems) out << "  " << text << '\n';
+        if (level->unfairStates) {
+            out << "  " << plural(level->unfairStates, "state")
+                << " reached in fair play cannot reach the exit with the clues a player can "
+                   "still see; the first "
+                << level->unfairExample << '\n';
         }
         if (options.playthroughs) {
             for (std::size_t i = 0; i < level->playthrough.size(); ++i) {

@@ -150,7 +150,8 @@ CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play
     std::vector<Node> nodes;
     std::set<std::uint64_t> visited;
     const std::uint64_t restKey = stateKey(rest, scope_, keyBuffer_);
-    std::map<std::uint64_t, std::size_t> results;  // end state -> its run in entry.runs
+    // (end state, clues seen on the way) -> its run in entry.runs
+    std::map<std::pair<std::uint64_t, std::uint32_t>, std::size_t> results;
 
     {
         const std::size_t first = fresh(rest);
@@ -188,18 +189,19 @@ CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play
         const Node node = nodes[i];
         const Stage& open = *pool_[node.stage];
 
-        // Back to rest from here: a way through the close-up if that changes anything.
+        // Back to rest from here: a way through the close-up if that changes anything, or
+        // shows a clue on the way.
         {
             const std::size_t back = fresh(open);
             MoveRun run = node.run;
             const bool rested = play.toRest(*pool_[back], run, problems);
             record();
-            if (!run.broken && (!rested || stateKey(*pool_[back], scope_, keyBuffer_) != restKey)) {
-                const std::uint64_t end = stateKey(*pool_[back], scope_, keyBuffer_);
+            const std::uint64_t end = stateKey(*pool_[back], scope_, keyBuffer_);
+            if (!run.broken && (!rested || end != restKey || run.seen != 0)) {
                 const CloseUpRun found{run, effectOf(rest, *pool_[back])};
-                auto known = results.find(end);
+                auto known = results.find({end, run.seen});
                 if (known == results.end()) {
-                    results.emplace(end, entry.runs.size());
+                    results.emplace(std::pair{end, run.seen}, entry.runs.size());
                     entry.runs.push_back(found);
                 } else if (found.run.taps < entry.runs[known->second].run.taps) {
                     entry.runs[known->second] = found;

@@ -92,7 +92,8 @@ void Expander::emit(Context& at, MoveRun run) const {
     std::erase_if(changed, [&](std::uint32_t index) { return !scope_.relevantVariable(index); });
     Successor successor;
     successor.key = stateKey(next, scope_, at.space.keyBuffer, &changed);
-    if (successor.key == at.own) return;
+    // Back where it started, a move still counts for the clues it showed on the way.
+    if (successor.key == at.own && run.seen == 0) return;
     if (progress_) successor.progress = progressKey(next, scope_, &changed);
     successor.frame = next.frame();
     successor.rest = atRest(next, scope_);
@@ -106,6 +107,7 @@ void Expander::expandMoveByMove(Context& at) const {
     const std::vector<Move> moves = player_.moves(at.stage(), &at.out.exit, &covered);
     noteCovered(at.stage(), scope_, covered, at.out);
     for (const Move& move : moves) {
+        if (move.kind == Move::Kind::Solve) at.out.puzzles.push_back(move.object);
         attempt(at, false, [&](Stage& next, MoveRun& run) {
             return at.play.step(next, move, run, at.out.problems);
         });
@@ -120,6 +122,7 @@ void Expander::expandFromRest(Context& at) const {
     std::vector<std::string>& problems = at.out.problems;
 
     for (const Move& move : moves) {
+        if (move.kind == Move::Kind::Solve) at.out.puzzles.push_back(move.object);
         if (scope_.isIcon(move.object) || scope_.inOverlay(move.object)) continue;
         std::vector<std::uint32_t> selections;
         attempt(at, true, [&](Stage& next, MoveRun& run) {

@@ -24,7 +24,8 @@ struct Successor {
 
 // What expanding one state found.
 struct Expansion {
-    ObjectId exit = kNoObject;  // the exit hotspot, when it can be tapped here
+    ObjectId exit = kNoObject;      // the exit hotspot, when it can be tapped here
+    std::vector<ObjectId> puzzles;  // where a puzzle can be started here
     std::vector<Successor> next;
     std::vector<std::string> problems;
     std::vector<std::string> notes;

@@ -18,7 +18,11 @@ bool ofAnotherRoom(std::string_view name, std::string_view room) {
 }  // namespace
 
 LevelScope::LevelScope(const Stage& start, const RoomReference& room)
-    : start_(start), room_(room.number), firstFrame_(room.firstFrame), lastFrame_(room.lastFrame) {
+    : start_(start),
+      room_(room.number),
+      firstFrame_(room.firstFrame),
+      lastFrame_(room.lastFrame),
+      puzzles_(start.content(), room_) {
     const Content& content = start.content();
     const std::size_t count = content.placements.size();
     relevant_.assign(count, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/stage.h"
+#include "tools/check/level_puzzles.h"
 #include "tools/check/reference.h"
 
 namespace keyhole::check {
@@ -47,6 +48,8 @@ public:
     // The standing objects of the level, in drawing order.
     void standing(const Stage& stage, std::vector<ObjectId>& out) const;
 
+    const LevelPuzzles& puzzles() const { return puzzles_; }
+
 private:
     Stage start_;
     std::string room_;
@@ -60,6 +63,7 @@ private:
     std::vector<LevelIcon> icons_;
     std::vector<int> iconIndex_;
     ObjectId overlay_ = kNoObject;
+    LevelPuzzles puzzles_;
 };
 
 }  // namespace keyhole::check

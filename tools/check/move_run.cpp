@@ -41,6 +41,11 @@ bool Play::step(Stage& stage, const Move& move, MoveRun& run, std::vector<std::s
     }
     run.steps.push_back(move);
     run.taps += std::max(outcome.taps, 1);
+    if (move.kind == Move::Kind::Solve) {
+        if (run.solved == 0) run.seenBeforeSolving = run.seen;
+        run.solved |= scope_.puzzles().bitOf(stage.placement(move.object).name);
+    }
+    run.seen |= scope_.puzzles().cluesShown(stage);
     if (!outcome.problem.empty()) report(outcome.problem);
     for (const std::string& defect : defects_.defects) report(defect);
     if (const std::string broken = brokenInvariant(stage); !broken.empty()) report(broken);

@@ -17,6 +17,11 @@ struct MoveRun {
     std::vector<Move> steps;
     int taps = 0;
     bool broken = false;  // a step went wrong or left the level: the run leads nowhere
+    // One bit per puzzle of the level (LevelPuzzles): the clues shown after its steps,
+    // the puzzles it solved, and the clues shown before the first of those.
+    std::uint32_t seen = 0;
+    std::uint32_t solved = 0;
+    std::uint32_t seenBeforeSolving = 0;
 };
 
 // Makes moves on a stage as a player would, with the account the search needs: each

@@ -10,7 +10,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "tools/check/device_checks.h"
 #include "tools/check/expansion.h"
+#include "tools/check/fair_play.h"
 #include "tools/check/play_support.h"
 #include "tools/check/player.h"
 #include "tools/check/threads.h"
@@ -32,11 +34,6 @@ struct StateInfo {
     bool rest = false;
     bool goal = false;       // the exit hotspot can be tapped here
     bool truncated = false;  // a move led beyond the bound on states
-};
-
-struct Edge {
-    std::uint32_t to = 0;
-    std::uint32_t taps = 1;
 };
 
 struct Pending {
@@ -169,7 +166,8 @@ private:
             states_[id].goal = true;
             if (!exitChecked_) checkExit(pending.snapshot, expansion.exit);
         }
-        std::vector<Edge> targets;
+        for (ObjectId start : expansion.puzzles) checkDeviceAt(pending.snapshot, start);
+        std::vector<SearchEdge> targets;
         for (Successor& successor : expansion.next) {
             std::uint32_t to = kNone;
             if (auto found = index_.find(successor.key); found != index_.end()) {
@@ -188,13 +186,17 @@ private:
                 index_.emplace(successor.key, to);
                 next.push_back({to, successor.rest, std::move(*successor.snapshot)});
             }
-            const auto taps = static_cast<std::uint32_t>(std::max(successor.run.taps, 1));
-            auto known = std::find_if(targets.begin(), targets.end(),
-                                      [&](const Edge& edge) { return edge.to == to; });
+            const MoveRun& run = successor.run;
+            const SearchEdge edge{to, static_cast<std::uint32_t>(std::max(run.taps, 1)), run.seen,
+                                  run.solved, run.seenBeforeSolving};
+            auto known = std::find_if(targets.begin(), targets.end(), [&](const SearchEdge& e) {
+                return e.to == to && e.seen == edge.seen && e.solved == edge.solved &&
+                       e.seenBeforeSolving == edge.seenBeforeSolving;
+            });
             if (known == targets.end()) {
-                targets.push_back({to, taps});
+                targets.push_back(edge);
             } else {
-                known->taps = std::min(known->taps, taps);
+                known->taps = std::min(known->taps, edge.taps);
             }
         }
         edges_.insert(edges_.end(), targets.begin(), targets.end());
@@ -207,6 +209,22 @@ private:
         stage->setServices(Services{.observer = &log_});
         stage->setAccessLog(nullptr);
         return std::move(*stage);
+    }
+
+    // A device of the room is checked on its own, once, where it can first be started.
+    void checkDeviceAt(const StateSnapshot& snapshot, ObjectId start) {
+        const std::string& name = content_->placements[start].name;
+        if (!devicesChecked_.insert(name).second) return;
+        for (const PuzzleEntry& device : content_->puzzles) {
+            if (device.startsAt() != name) continue;
+            Workspace& space = workspace(0);
+            Play play(*scope_, player_, space.defects, space.log);
+            Stage stage = decode(snapshot);
+            stage.setServices(Services{.observer = &space.defects});
+            for (std::string& fault : checkDevice(stage, device, play, *codec_, space.buffers)) {
+                problem(std::move(fault));
+            }
+        }
     }
 
     // The exit must finish the level: the stage moves on out of the room, unharmed.
@@ -229,7 +247,7 @@ private:
                 ++reverseOffsets[edges_[e].to + 1];
         }
         for (std::size_t i = 0; i < n; ++i) reverseOffsets[i + 1] += reverseOffsets[i];
-        std::vector<Edge> reverse(edges_.size());
+        std::vector<SearchEdge> reverse(edges_.size());
         std::vector<std::uint32_t> fill(reverseOffsets.begin(), reverseOffsets.end() - 1);
         for (std::size_t from = 0; from < n; ++from) {
             for (std::uint32_t e = offsets_[from]; e < offsets_[from + 1]; ++e) {
@@ -252,7 +270,7 @@ private:
             open.pop();
             if (d != distance[at]) continue;
             for (std::uint32_t r = reverseOffsets[at]; r < reverseOffsets[at + 1]; ++r) {
-                const Edge& back = reverse[r];
+                const SearchEdge& back = reverse[r];
                 if (d + back.taps < distance[back.to]) {
                     distance[back.to] = d + back.taps;
                     open.emplace(distance[back.to], back.to);
@@ -267,6 +285,7 @@ private:
                     (result_.complete ? "" : " within the states explored"));
         }
         findSoftLocks(start, reverse, reverseOffsets);
+        playFairly(start);
     }
 
     // Describes each of the run's moves as it is made on the stage.
@@ -313,11 +332,12 @@ private:
         return steps;
     }
 
-    void findSoftLocks(const Stage& start, const std::vector<Edge>& reverse,
+    void findSoftLocks(const Stage& start, const std::vector<SearchEdge>& reverse,
                        const std::vector<std::uint32_t>& reverseOffsets) {
         // States cut off by the bound might still lead to the exit: they count as good.
         const std::size_t n = states_.size();
-        std::vector<bool> good(n, false);
+        std::vector<bool>& good = canFinish_;
+        good.assign(n, false);
         std::vector<std::uint32_t> stack;
         for (std::uint32_t i = 0; i < n; ++i) {
             if (states_[i].goal || states_[i].truncated) {
@@ -345,6 +365,69 @@ private:
         if (first != kNone) result_.softLockExample = describeState(start, first);
     }
 
+    // The fair search over the graph, and the first state it cannot finish, if any.
+    void playFairly(const Stage& start) {
+        const LevelPuzzles& puzzles = scope_->puzzles();
+        for (std::size_t i = 0; i < puzzles.all().size(); ++i) {
+            if (puzzles.unstated() & (std::uint32_t{1} << i)) {
+                result_.fairProblems.push_back("the puzzle at " + puzzles.all()[i].start +
+                                               " states no place where its clue is shown");
+            }
+        }
+        for (const std::string& fault : puzzles.faults()) result_.fairProblems.push_back(fault);
+        std::vector<bool> goal(states_.size()), truncated(states_.size());
+        for (std::size_t i = 0; i < states_.size(); ++i) {
+            goal[i] = states_[i].goal;
+            truncated[i] = states_[i].truncated;
+        }
+        const FairPlay fair = searchFairly({offsets_, edges_, goal, truncated, canFinish_},
+                                           puzzles.cluesShown(start), puzzles.unstated());
+        result_.fairStates = fair.states;
+        result_.unfairStates = fair.stuck;
+        if (fair.firstStuck.empty()) return;
+        Stage stage = start;
+        std::vector<std::string> steps;
+        if (!replayFairly(stage, fair.firstStuck, steps)) {
+            problem("the fair search's first unfinishable state could not be replayed");
+            return;
+        }
+        const std::uint32_t all = puzzles.all().size() >= 32
+                                      ? ~std::uint32_t{0}
+                                      : (std::uint32_t{1} << puzzles.all().size()) - 1;
+        const std::uint32_t unseen = all & ~puzzles.solved(stage) & ~fair.firstStuck.back().seen;
+        result_.unfairExample = describeStage(stage, steps) + "; the clues not seen: " +
+                                (unseen ? puzzles.names(unseen) : std::string("none"));
+    }
+
+    // Makes, on the stage, the moves between the fair states of the way, each found again
+    // among the moves of the state before.
+    bool replayFairly(Stage& stage, const std::vector<FairState>& way,
+                      std::vector<std::string>& steps) {
+        const Expander expand = expander();
+        Workspace& space = workspace(0);
+        for (std::size_t i = 0; i + 1 < way.size(); ++i) {
+            const Expansion expansion = expand.expand(codec_->encode(stage, space.buffers),
+                                                      states_[way[i].state].rest, space);
+            bool moved = false;
+            for (const Successor& successor : expansion.next) {
+                auto found = index_.find(successor.key);
+                const MoveRun& run = successor.run;
+                const std::uint32_t known =
+                    way[i].seen | run.seenBeforeSolving | scope_->puzzles().unstated();
+                if (found == index_.end() || found->second != way[i + 1].state ||
+                    (way[i].seen | run.seen) != way[i + 1].seen || (run.solved & ~known) != 0) {
+                    continue;
+                }
+                describeRun(stage, run.steps, steps);
+                moved = true;
+                break;
+            }
+            if (!moved) return false;
+        }
+        log_.defects.clear();
+        return true;
+    }
+
     // How a state is reached from the entry frame, and what it looks like there.
     std::string describeState(const Stage& start, std::uint32_t target) {
         std::vector<std::uint32_t> path;
@@ -361,6 +444,11 @@ private:
                         steps);
         }
         log_.defects.clear();
+        return describeStage(stage, steps);
+    }
+
+    // The stage's frame and the items held, after the moves that led there.
+    std::string describeStage(const Stage& stage, const std::vector<std::string>& steps) const {
         std::string held;
         for (const LevelIcon& icon : scope_->icons()) {
             if (stage.object(icon.id).visible) {
@@ -399,10 +487,12 @@ private:
     std::vector<StateInfo> states_;
     std::unordered_map<std::uint64_t, std::uint32_t> index_;
     std::vector<std::uint32_t> offsets_;
-    std::vector<Edge> edges_;
+    std::vector<SearchEdge> edges_;
     std::vector<Move> moves_;
+    std::vector<bool> canFinish_;  // per state: the exit can be reached from it
     std::string broken_;
     bool exitChecked_ = false;
+    std::set<std::string> devicesChecked_;
     std::set<std::string> seen_;
     LevelSolution result_;
 };

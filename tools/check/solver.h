@@ -33,6 +33,14 @@ struct LevelSolution {
     std::vector<std::string> playthrough;  // its moves, in the player's terms
     std::size_t softLocks = 0;             // reachable states from which the exit cannot be reached
     std::string softLockExample;
+    // The fair search, where a puzzle is solved only once its clue has been seen: the
+    // states it reaches from which the exit can no longer be reached with the clues a
+    // player can still see (states that no play can finish aside), and the first of them.
+    std::size_t fairStates = 0;
+    std::size_t unfairStates = 0;
+    std::string unfairExample;
+    std::vector<std::string> fairProblems;  // puzzles that state no place for their clue
+    bool fair() const { return unfairStates == 0 && fairProblems.empty(); }
     std::vector<std::string> problems;  // faults met while playing
     std::vector<std::string> notes;     // hotspots that no tap reaches while no close-up is open
     std::set<int> framesReached;        // the stage frames of the states explored

@@ -158,6 +158,8 @@ TEST(SynthTest, BadRecipesSayWhatIsWrong) {
         {{{"recipe", "melody"}, {"notes", "C4 H4"}}, "bad note 'H4'"},
         {{{"recipe", "tone"}, {"notes", "C4"}}, "notes are for a chime or a melody"},
         {{{"recipe", "tone"}, {"caption", "x"}}, "unknown attribute 'caption'"},
+        {{{"recipe", "melody"}, {"notes", "C4*1e300"}}, "longer than a minute"},
+        {{{"recipe", "chime"}, {"notes", "C4*400 E4"}, {"tempo", "200"}}, "longer than a minute"},
     };
     for (const Case& c : cases) {
         const auto made = synthesize(c.recipe, kRate);

@@ -46,10 +46,12 @@ struct PlantedFault {
     const char* name;
     std::function<void(ContentModule&)> plant;
     const char* firstExample;  // what the first soft-locked state's moves end with
+    bool onlyUnfair = false;   // the level can still be finished, but not by fair play
 };
 
-// Each fault leaves room 02 finishable but lets some play lose what the exit needs; both
-// searches find states from which the exit cannot be reached, and show how to get there.
+// Each fault leaves room 02 finishable but lets some play lose what the exit needs, or the
+// clue a player needs: both searches find states from which the exit cannot be reached
+// (with the clues a player can still see), and show how to get there.
 TEST(PlantedFaults, AreFoundInACopyOfRoom02ByBothSearches) {
     const PlantedFault faults[] = {
         {"a combine that uses up the door key",
@@ -64,6 +66,13 @@ TEST(PlantedFaults, AreFoundInACopyOfRoom02ByBothSearches) {
         {"a move that hides every icon",
          [](ContentModule& room) { addSteps(room, 84, {tap("s02_xsafe", "hideObj_fnc")}); },
          "tap s02_xsafe"},
+        {"a clue that can be lost: shutting the empty drawer throws the cube away",
+         [](ContentModule& room) {
+             room.handlers.push_back(
+                 {"f02_losecube", {runOn("s02_cube", "setVisible", {when("false")})}});
+             addSteps(room, 80, {tap("s02_xdrwr", "f02_losecube")});
+         },
+         "tap s02_xdrwr", true},
     };
     const RoomReference& room = *roomByNumber("02");
     for (const PlantedFault& fault : faults) {
@@ -75,8 +84,10 @@ TEST(PlantedFaults, AreFoundInACopyOfRoom02ByBothSearches) {
             EXPECT_TRUE(level.complete);
             EXPECT_EQ(level.exhaustive, exhaustive);
             EXPECT_EQ(level.shortestTaps, 17);
-            EXPECT_GT(level.softLocks, 0u);
-            const std::string& example = level.softLockExample;
+            EXPECT_EQ(level.softLocks > 0, !fault.onlyUnfair);
+            EXPECT_GT(level.unfairStates + level.softLocks, 0u);
+            const std::string& example =
+                fault.onlyUnfair ? level.unfairExample : level.softLockExample;
             EXPECT_NE(example.find(fault.firstExample), std::string::npos) << example;
         }
     }

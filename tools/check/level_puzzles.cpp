@@ -1,0 +1,152 @@
+#include "tools/check/level_puzzles.h"
+
+#include <algorithm>
+
+#include "actions/overlay.h"
+
+namespace keyhole::check {
+
+namespace {
+
+bool inside(const Content& content, ObjectId id, ObjectId clip) {
+    for (ObjectId at = content.timelines[content.placements[id].timeline].owner; at != kNoObject;
+         at = content.timelines[content.placements[at].timeline].owner) {
+        if (at == clip) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LevelPuzzles::LevelPuzzles(const Content& content, const std::string& room) {
+    const std::string prefix = "s" + room + "_";
+    auto ofRoom = [&](std::string_view name) { return name.rfind(prefix, 0) == 0; };
+    auto find = [&](std::string_view start) {
+        return std::find_if(puzzles_.begin(), puzzles_.end(),
+                            [&](const LevelPuzzle& p) { return p.start == start; });
+    };
+    auto add = [&](const PuzzleEntry& entry) {
+        if (find(entry.startsAt()) == puzzles_.end()) {
+            puzzles_.push_back({entry.startsAt(), entry.solvedFlag, entry.solvedShows, {}, {}});
+        }
+    };
+    for (const ObjectId id : content.placementsNamed(kOverlay)) {
+        if (content.placements[id].timeline == 0) overlay_ = id;
+    }
+    // The checks the room's scripts bind, and the room's devices.
+    for (const Timeline& timeline : content.timelines) {
+        for (const Script& script : timeline.scripts) {
+            for (const Step& step : script) {
+                if (step.actionIndex < 0 || !ofRoom(step.object)) continue;
+                if (const EntryFn entry = content.actions[step.actionIndex].facts.entry) {
+                    add(entry({step.object, step, 0, 0}));
+                }
+            }
+        }
+    }
+    for (const PuzzleEntry& device : content.puzzles) {
+        if (ofRoom(device.startsAt())) add(device);
+    }
+    for (const PuzzleClue& clue : content.clues) {
+        if (!ofRoom(clue.puzzle)) continue;
+        auto puzzle = find(clue.puzzle);
+        if (puzzle == puzzles_.end()) {
+            faults_.push_back("a clue is stated for " + clue.puzzle + ", where no puzzle starts");
+            continue;
+        }
+        puzzle->shown.insert(puzzle->shown.end(), clue.shown.begin(), clue.shown.end());
+    }
+    for (std::size_t id = 0; id < content.placements.size(); ++id) {
+        const auto solves = content.placements[id].art.find("solves");
+        if (solves == content.placements[id].art.end()) continue;
+        if (auto puzzle = find(solves->second); puzzle != puzzles_.end()) {
+            puzzle->pictures.push_back(static_cast<ObjectId>(id));
+        }
+    }
+    if (puzzles_.size() > kMax) {
+        faults_.push_back("the level has " + std::to_string(puzzles_.size()) +
+                          " puzzles; the fair search follows the first " + std::to_string(kMax));
+        puzzles_.resize(kMax);
+    }
+    for (std::size_t i = 0; i < puzzles_.size(); ++i) {
+        if (puzzles_[i].shown.empty() && puzzles_[i].pictures.empty()) {
+            unstated_ |= std::uint32_t{1} << i;
+        }
+    }
+    for (LevelPuzzle& puzzle : puzzles_) {
+        for (ObjectId picture : puzzle.pictures) {
+            if (overlay_ != kNoObject && inside(content, picture, overlay_)) {
+                inOverlay_.push_back(picture);
+            }
+        }
+    }
+}
+
+std::uint32_t LevelPuzzles::bitOf(std::string_view start) const {
+    for (std::size_t i = 0; i < puzzles_.size(); ++i) {
+        if (puzzles_[i].start == start) return std::uint32_t{1} << i;
+    }
+    return 0;
+}
+
+bool LevelPuzzles::shows(const Stage& stage, const LevelPuzzle& puzzle) const {
+    // An open close-up covers the view beneath it.
+    const bool overlayOpen = overlay_ != kNoObject && stage.object(overlay_).visible;
+    const int overlayFrame = overlay_ != kNoObject ? stage.object(overlay_).ownFrame : 0;
+    for (const ClueShown& place : puzzle.shown) {
+        switch (place.kind) {
+            case ClueShown::Kind::View:
+                if (!overlayOpen && stage.frame() == place.frame) return true;
+                break;
+            case ClueShown::Kind::CloseUp:
+                if (overlayOpen && overlayFrame == place.frame) return true;
+                break;
+            case ClueShown::Kind::Screen:
+                for (ObjectId clip : stage.content().placementsNamed(place.clip)) {
+                    const bool beneath = overlayOpen && !inside(stage.content(), clip, overlay_);
+                    if (stage.shown(clip) && !beneath && stage.object(clip).ownFrame == place.frame)
+                        return true;
+                }
+                break;
+        }
+    }
+    return std::any_of(puzzle.pictures.begin(), puzzle.pictures.end(), [&](ObjectId picture) {
+        const bool beneath = overlayOpen && std::find(inOverlay_.begin(), inOverlay_.end(),
+                                                      picture) == inOverlay_.end();
+        return stage.shown(picture) && !beneath;
+    });
+}
+
+std::uint32_t LevelPuzzles::cluesShown(const Stage& stage) const {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < puzzles_.size(); ++i) {
+        if (shows(stage, puzzles_[i])) bits |= std::uint32_t{1} << i;
+    }
+    return bits;
+}
+
+std::uint32_t LevelPuzzles::solved(const Stage& stage) const {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < puzzles_.size(); ++i) {
+        const LevelPuzzle& puzzle = puzzles_[i];
+        bool done = false;
+        if (!puzzle.solvedShows.empty()) {
+            const ObjectId shown = stage.find(puzzle.solvedShows);
+            done = shown != kNoObject && stage.shown(shown);
+        } else if (const auto index = stage.vars().schema().find(puzzle.solvedFlag)) {
+            done = isTruthy(stage.vars().get(*index));
+        }
+        if (done) bits |= std::uint32_t{1} << i;
+    }
+    return bits;
+}
+
+std::string LevelPuzzles::names(std::uint32_t bits) const {
+    std::string text;
+    for (std::size_t i = 0; i < puzzles_.size(); ++i) {
+        if (bits & (std::uint32_t{1} << i)) text += (text.empty() ? "" : ", ") + puzzles_[i].start;
+    }
+    return text;
+}
+
+}  // namespace keyhole::check
