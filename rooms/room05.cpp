@@ -36,6 +36,11 @@ RoomTable table() {
                 {"back3", 167, "171-174"},
                 {"back4", 175, "178-180"},
             },
+        .clues =
+            {
+                {"s05_enter1", {onView(185)}},  // the television, switched on
+                {"s05_ord1", {inCloseUp(33)}},  // the shaded note
+            },
         .handlers =
             {
                 {"f05_rem1", {run("stepOverlay", {"Move1"})}},
