@@ -202,11 +202,16 @@ void giveItemBack(const Call& call) {
 
 void composesItemGivenBack(ComposedNames& names) { names.icon(names.use().text(0)); }
 
-// Run on an item's icon: an item that can no longer be of use (the clue it would become
-// is spent) is spent as well, hidden at once and whatever would show it later.
-void spendItem(const Call& call) { spendIcon(call.stage(), call.name()); }
-
-void composesItemSpent(ComposedNames& names) { names.object(std::string(names.self())); }
+// Run on an item's icon by a view that uses the item up: the icon is hidden for the rest
+// of the level, so that taking the item afterwards cannot bring it back over the slot
+// that another item has taken.
+void putIconAway(const Call& call) {
+    if (call.self() == kNoObject) {
+        call.stage().defect("spendIcon was run without an icon");
+        return;
+    }
+    spendIcon(call.stage(), call.name());
+}
 
 // The names a taking hotspot's item gives: its possession flag and its icon.
 void composesTaking(ComposedNames& names) {
@@ -297,7 +302,7 @@ const ContentModule& itemsModule() {
                 {"useItem_fnc2", useItemUnrecorded, "sound", {composesUnrecordedUse}},
                 {"useItem_fnc3", useItemInPlace, "sound", {composesUseInPlace}},
                 {"showIcon", giveItemBack, "item: text", {composesItemGivenBack}},
-                {"spendIcon", spendItem, "", {composesItemSpent}},
+                {"spendIcon", putIconAway, "", {composesNone}},
             },
     };
     return module;

@@ -8,8 +8,10 @@ std::vector<const ContentModule*> roomModules() {
         &room02(),
         &room03(),
         &room04(),
+        &room05(),
         &room06(),
         &room11(),
+        &room13(),
         &room15(),
     };
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/resets.h"
+#include "rooms/room_table.h"
 #include "support/action_room.h"
 #include "support/fixture.h"
 
@@ -80,40 +81,48 @@ TEST(Icons, APuzzleSolvedBeforeItsClueWasMadeSpendsIt) {
               "expect s05_hint2 visible true\n");
 }
 
-// A scene script spends an icon whose item can no longer be of use: it hides at once,
-// and what would hand it back later leaves it hidden. Without the spending it comes back.
-TEST(Icons, AScriptSpendsAnItemThatCanNoLongerBeOfUse) {
-    const std::string assets = R"(stage frames=3
-object s05_ring button on=1-3 at=0,600,100,100 visible=false
-object s05_give button on=3 at=100,100,100,100
-)";
-    static const ContentModule room{
-        .name = "room 05",
-        .frames = {{2, {runOn("s05_ring", "spendIcon")}},
-                   {3, {tap("s05_give", "showIcon", {"ring"})}}},
-    };
+// A view that uses an item up puts its icon away: taken only afterwards, the item leaves
+// its icon hidden, and the slot it shares with the door key shows the key alone.
+TEST(Icons, AnIconPutAwayByAViewStaysHiddenWhenItsItemIsTakenAfterwards) {
+    static const ContentModule sounds{.name = "sounds", .sounds = {{"Getitem", "sndgetitem"}}};
+    static const ContentModule room = makeRoomModule({
+        .number = "07",
+        .items = {{.name = "tab", .slot = 1, .taken = true},
+                  {.name = "key2", .slot = 1, .taken = true}},
+        .frames = {{2,
+                    {tap("s07_table", "GoToNo_fnc", {3, ""}),
+                     tap("s07_closet", "GoToNo_fnc", {5, ""})}},
+                   {3, {tap("s07_gettab", "getItem_fnc")}},
+                   {4, {tap("s07_back", "GoToNo_fnc", {2, ""})}},
+                   {5, {runOn("s07_tab", "spendIcon"), tap("s07_getkey2", "getItem_fnc")}},
+                   {6, {tap("s07_back", "GoToNo_fnc", {2, ""})}}},
+    });
+    const std::string assets =
+        "stage frames=10\n"
+        "object examine_mc clip on=1-10 at=120,30,1040,560 frames=3 "
+        "visible=false layer=50\n" +
+        inventoryBar(10) +
+        "object s07_table button on=2 at=100,100,100,100 layer=10\n"
+        "object s07_closet button on=2 at=300,100,100,100 layer=10\n"
+        "object s07_gettab button on=3 at=100,100,100,100 layer=10\n"
+        "object s07_getkey2 button on=5 at=100,100,100,100 layer=10\n"
+        "object s07_back button on=4,6 at=0,500,100,80 layer=10\n";
     auto modules = genericModules();
+    modules.push_back(&sounds);
     modules.push_back(&room);
     const auto content = buildFixture(assets, modules);
-    for (const bool spent : {false, true}) {
-        SCOPED_TRACE(spent ? "spent" : "not spent");
-        Recorder recorder;
-        Stage stage(content, recorder.services(), 1);
-        stage.launch();
-        const ObjectId ring = stage.find("s05_ring");
-        stage.object(ring).visible = true;
-        if (spent) {
-            stage.goToFrame(2);
-            EXPECT_FALSE(stage.object(ring).visible);
-            EXPECT_TRUE(stage.iconSpent(ring));
-        } else {
-            stage.object(ring).visible = false;
-        }
-        stage.goToFrame(3);
-        stage.tapAt(150, 150);
-        EXPECT_EQ(stage.object(ring).visible, !spent);
-        EXPECT_TRUE(recorder.defects.empty());
-    }
+
+    ScriptedRoom takenFirst(content, 2);
+    takenFirst.play(
+        "tap s07_table\ntap s07_gettab\nexpect s07_tab visible true\ntap s07_back\n"
+        "tap s07_closet\nexpect s07_tab visible false\ntap s07_getkey2\n"
+        "expect s07_key2 visible true\n");
+
+    ScriptedRoom takenAfterwards(content, 2);
+    takenAfterwards.play(
+        "tap s07_closet\ntap s07_getkey2\ntap s07_back\ntap s07_table\n"
+        "tap s07_gettab\nexpect var tab_pos_07 true\nexpect frame 4\n"
+        "expect s07_tab visible false\nexpect s07_key2 visible true\n");
 }
 
 // An icon is one object for the whole run, bound once at start-up, but it is listed for
