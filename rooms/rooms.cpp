@@ -9,6 +9,7 @@ std::vector<const ContentModule*> roomModules() {
         &room06(),
         &room11(),
         &room15(),
+        &room19(),
     };
 }
 

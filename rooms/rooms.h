@@ -11,6 +11,7 @@ const ContentModule& room02();
 const ContentModule& room06();
 const ContentModule& room11();
 const ContentModule& room15();
+const ContentModule& room19();
 
 // Every room's content module, in room order.
 std::vector<const ContentModule*> roomModules();
