@@ -6,6 +6,7 @@ std::vector<const ContentModule*> roomModules() {
     return {
         &room01(),
         &room02(),
+        &room08(),
         &room11(),
     };
 }

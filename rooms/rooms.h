@@ -8,6 +8,7 @@ namespace keyhole {
 
 const ContentModule& room01();
 const ContentModule& room02();
+const ContentModule& room08();
 const ContentModule& room11();
 
 // Every room's content module, in room order.
