@@ -6,8 +6,12 @@ std::vector<const ContentModule*> roomModules() {
     return {
         &room01(),
         &room02(),
+        &room03(),
+        &room05(),
+        &room06(),
         &room08(),
         &room11(),
+        &room15(),
     };
 }
 

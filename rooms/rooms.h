@@ -8,8 +8,12 @@ namespace keyhole {
 
 const ContentModule& room01();
 const ContentModule& room02();
+const ContentModule& room03();
+const ContentModule& room05();
+const ContentModule& room06();
 const ContentModule& room08();
 const ContentModule& room11();
+const ContentModule& room15();
 
 // Every room's content module, in room order.
 std::vector<const ContentModule*> roomModules();
