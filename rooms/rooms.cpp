@@ -6,8 +6,11 @@ std::vector<const ContentModule*> roomModules() {
     return {
         &room01(),
         &room02(),
+        &room03(),
+        &room05(),
         &room06(),
         &room11(),
+        &room13(),
         &room15(),
     };
 }

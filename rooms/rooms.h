@@ -8,8 +8,11 @@ namespace keyhole {
 
 const ContentModule& room01();
 const ContentModule& room02();
+const ContentModule& room03();
+const ContentModule& room05();
 const ContentModule& room06();
 const ContentModule& room11();
+const ContentModule& room13();
 const ContentModule& room15();
 
 // Every room's content module, in room order.
