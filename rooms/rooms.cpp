@@ -9,6 +9,7 @@ std::vector<const ContentModule*> roomModules() {
         &room03(),
         &room05(),
         &room06(),
+        &room08(),
         &room11(),
         &room13(),
         &room15(),
