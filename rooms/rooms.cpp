@@ -10,9 +10,11 @@ std::vector<const ContentModule*> roomModules() {
         &room04(),
         &room05(),
         &room06(),
+        &room08(),
         &room11(),
         &room13(),
         &room15(),
+        &room19(),
     };
 }
 
