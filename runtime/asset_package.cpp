@@ -15,9 +15,9 @@ namespace {
 
 // Attributes the front ends read; any other unknown attribute is a mistake in the file.
 const std::set<std::string, std::less<>> kArtKeys = {
-    "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph", "label",  "palette",
-    "background", "align",  "size",    "clue",   "note",   "ink",   "font",  "border", "icon",
-    "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes", "tempo",  "decay",
+    "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph",  "label",  "palette",
+    "background", "align",  "size",    "clue",   "note",   "ink",   "font",   "border", "icon",
+    "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes",  "tempo",  "decay",
     "noise",      "repeat", "piece",   "image",  "points", "hint",  "solves",
 };
 
@@ -250,6 +250,10 @@ void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& pa
         art.spans = parseSpans(words[0], &error);
         if (art.spans.empty()) record.fail(error);
         art.art = record.attributes();
+        if (auto clip = art.art.find("in"); clip != art.art.end()) {
+            art.timeline = clip->second;
+            art.art.erase(clip);
+        }
         for (const auto& [key, value] : art.art) {
             if (!kArtKeys.count(key))
                 record.fail("frame: unknown attribute '" + excerpt(key) + "'");
