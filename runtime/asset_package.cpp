@@ -15,9 +15,9 @@ namespace {
 
 // Attributes the front ends read; any other unknown attribute is a mistake in the file.
 const std::set<std::string, std::less<>> kArtKeys = {
-    "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph",  "label",  "palette",
-    "background", "align",  "size",    "clue",   "note",   "ink",   "font",   "border", "icon",
-    "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes",  "tempo",  "decay",
+    "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph", "label",  "palette",
+    "background", "align",  "size",    "clue",   "note",   "ink",   "font",  "border", "icon",
+    "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes", "tempo",  "decay",
     "noise",      "repeat", "piece",   "image",  "points", "hint",  "solves",
 };
 
