@@ -7,6 +7,7 @@ std::vector<const ContentModule*> roomModules() {
         &room01(),
         &room02(),
         &room06(),
+        &room10(),
         &room11(),
     };
 }
