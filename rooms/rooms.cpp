@@ -10,6 +10,7 @@ std::vector<const ContentModule*> roomModules() {
         &room05(),
         &room06(),
         &room08(),
+        &room09(),
         &room11(),
         &room13(),
         &room15(),

@@ -12,6 +12,7 @@ const ContentModule& room03();
 const ContentModule& room05();
 const ContentModule& room06();
 const ContentModule& room08();
+const ContentModule& room09();
 const ContentModule& room11();
 const ContentModule& room13();
 const ContentModule& room15();
