@@ -7,13 +7,16 @@ std::vector<const ContentModule*> roomModules() {
         &room01(),
         &room02(),
         &room03(),
+        &room04(),
         &room05(),
         &room06(),
         &room08(),
         &room09(),
+        &room10(),
         &room11(),
         &room13(),
         &room15(),
+        &room19(),
     };
 }
 
