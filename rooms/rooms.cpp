@@ -11,6 +11,7 @@ std::vector<const ContentModule*> roomModules() {
         &room05(),
         &room06(),
         &room08(),
+        &room09(),
         &room10(),
         &room11(),
         &room13(),
