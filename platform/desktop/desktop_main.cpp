@@ -15,9 +15,9 @@
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/feedback.h"
 #include "platform/desktop/game_start.h"
-#include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/desktop/sdl_handles.h"
+#include "platform/desktop/sound_device.h"
 #include "platform/desktop/stage_renderer.h"
 #include "platform/desktop/system_browser.h"
 #include "platform/desktop/window_renderer.h"
@@ -95,6 +95,20 @@ bool drawsNowhere() {
     return (name == "offscreen" || name == "dummy") && !(asked && name == asked);
 }
 
+// The sound's libraries are many and slow to load: they are loaded only where a sound
+// device may be.
+std::unique_ptr<AudioDevice> openAudio(const DesktopOptions& options, const Content& content) {
+    if (!soundMayWork()) {
+        std::cerr << "keyhole: no sound device (none found); playing silently\n";
+        return nullptr;
+    }
+    std::string problem = "the game has no sound";
+    auto audio = options.openSound ? options.openSound(content, options.assets, std::cerr, problem)
+                                   : nullptr;
+    if (!audio) std::cerr << "keyhole: no sound (" << problem << "); playing silently\n";
+    return audio;
+}
+
 }  // namespace
 
 int runWindow(const DesktopOptions& options) {
@@ -138,7 +152,7 @@ int runWindow(const DesktopOptions& options) {
     const LazyAddressParser addresses(options.addressParser, std::cerr);
     const Settings settings =
         startingSettings(options.settings, options.dataDir, addresses, std::cerr);
-    auto audio = MixerAudio::open(*content, options.assets, std::cerr);
+    const auto audio = openAudio(options, *content);
     SystemBrowser browser(addresses, std::cerr);
     DefectLog defects;
     LazyNetwork network(options.openNetwork, std::cerr);
