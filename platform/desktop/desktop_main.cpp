@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -122,15 +123,20 @@ int runWindow(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Keyhole");
     const DataFolderLock lock(options.dataDir);
     if (!lock.conflict().empty()) return alreadyRunning(lock);
+    // The content is built while the display, the window's libraries and the fonts start.
+    auto building = std::async(std::launch::async, loadContent, options.assets);
     SdlSession session;
     chooseVideoDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
     if (drawsNowhere()) return noDisplay("none was found");
-
-    auto content = loadContent(options.assets);
-    if (!content) return 2;
     auto fonts = startFonts();
-    if (!fonts) return 2;
+    auto content = building.get();
+    if (!content || !fonts) return 2;
+#ifdef __GLIBC__
+    // What reading the asset package left behind, in the heap of the thread that read
+    // it, goes back to the system.
+    malloc_trim(0);
+#endif
 
     const SDL_Rect place = windowPlace(*content);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
