@@ -220,12 +220,11 @@ void readObject(RecordReader& record, AssetPackage& package) {
         }
         if (!ok) record.fail(where() + "'" + key + "' has a bad value '" + excerpt(value) + "'");
     }
-    const std::string name = excerpt(placed.name);
-    if (!hasSpans) record.fail("object " + name + ": 'on=' (its frames) is missing");
-    if (!hasRect) record.fail("object " + name + ": 'at=x,y,w,h' is missing");
+    if (!hasSpans) record.fail(where() + "'on=' (its frames) is missing");
+    if (!hasRect) record.fail(where() + "'at=x,y,w,h' is missing");
     if (placed.kind == ObjectKind::Clip && object.ownFrames == 0) object.ownFrames = 1;
     if (placed.kind != ObjectKind::Clip && object.ownFrames != 0) {
-        record.fail("object " + name + ": only clips have frames of their own");
+        record.fail(where() + "only clips have frames of their own");
     }
     package.objects.push_back(std::move(object));
 }

@@ -14,8 +14,8 @@ namespace {
 
 class Builder {
 public:
-    Builder(const AssetPackage& package, std::span<const ContentModule* const> modules)
-        : package_(package), modules_(modules), content_(std::make_shared<Content>()) {}
+    Builder(AssetPackage package, std::span<const ContentModule* const> modules)
+        : package_(std::move(package)), modules_(modules), content_(std::make_shared<Content>()) {}
 
     BuildResult build() {
         content_->stageWidth = package_.width;
@@ -72,17 +72,17 @@ private:
     // the shell's, places children in clips that the shell's files place.
     // Each pass places one more level of clips within clips; those nested deeper than
     // the limit are left for placeObjects to refuse.
-    std::vector<const AssetObject*> childrenAfterTheirClips() const {
-        std::vector<const AssetObject*> order;
-        std::vector<const AssetObject*> waiting;
-        for (const AssetObject& object : package_.objects) waiting.push_back(&object);
+    std::vector<AssetObject*> childrenAfterTheirClips() {
+        std::vector<AssetObject*> order;
+        std::vector<AssetObject*> waiting;
+        for (AssetObject& object : package_.objects) waiting.push_back(&object);
         std::set<std::string, std::less<>> clips;
         int passes = 0;
         for (std::size_t before = 0;
              waiting.size() != before && passes <= asset_limits::kDeepestClips; ++passes) {
             before = waiting.size();
-            std::vector<const AssetObject*> later;
-            for (const AssetObject* object : waiting) {
+            std::vector<AssetObject*> later;
+            for (AssetObject* object : waiting) {
                 if (!object->parent.empty() && !clips.count(object->parent)) {
                     later.push_back(object);
                     continue;
@@ -100,9 +100,9 @@ private:
 
     void placeObjects() {
         std::map<int, int> depth;  // of each clip's own timeline: 1 for a clip on the stage
-        for (const AssetObject* next : childrenAfterTheirClips()) {
+        for (AssetObject* next : childrenAfterTheirClips()) {
             const AssetObject& object = *next;
-            Placement placed = object.placement;
+            Placement placed = std::move(next->placement);
             const ObjectId id = static_cast<ObjectId>(content_->placements.size());
             const auto where = [&] {
                 return placed.place.describe() + ": object " + placed.name + ": ";
@@ -643,7 +643,7 @@ private:
         }
     }
 
-    const AssetPackage& package_;
+    AssetPackage package_;
     std::span<const ContentModule* const> modules_;
     std::shared_ptr<Content> content_;
     std::map<std::string, int> clipByName_;
@@ -656,9 +656,8 @@ private:
 
 }  // namespace
 
-BuildResult buildContent(const AssetPackage& package,
-                         std::span<const ContentModule* const> modules) {
-    return Builder(package, modules).build();
+BuildResult buildContent(AssetPackage package, std::span<const ContentModule* const> modules) {
+    return Builder(std::move(package), modules).build();
 }
 
 }  // namespace keyhole
