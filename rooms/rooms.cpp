@@ -13,6 +13,7 @@ std::vector<const ContentModule*> roomModules() {
         &room08(),
         &room11(),
         &room13(),
+        &room14(),
         &room15(),
         &room19(),
     };
