@@ -11,6 +11,7 @@ const ContentModule& room02();
 const ContentModule& room03();
 const ContentModule& room05();
 const ContentModule& room06();
+const ContentModule& room07();
 const ContentModule& room11();
 const ContentModule& room15();
 
