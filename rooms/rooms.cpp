@@ -4,7 +4,19 @@ namespace keyhole {
 
 std::vector<const ContentModule*> roomModules() {
     return {
-        &room01(), &room02(), &room03(), &room05(), &room06(), &room07(), &room11(), &room15(),
+        &room01(),
+        &room02(),
+        &room03(),
+        &room04(),
+        &room05(),
+        &room06(),
+        &room07(),
+        &room08(),
+        &room10(),
+        &room11(),
+        &room13(),
+        &room15(),
+        &room19(),
     };
 }
 
