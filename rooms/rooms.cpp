@@ -12,6 +12,7 @@ std::vector<const ContentModule*> roomModules() {
         &room06(),
         &room07(),
         &room08(),
+        &room09(),
         &room10(),
         &room11(),
         &room13(),

@@ -14,6 +14,7 @@ const ContentModule& room05();
 const ContentModule& room06();
 const ContentModule& room07();
 const ContentModule& room08();
+const ContentModule& room09();
 const ContentModule& room10();
 const ContentModule& room11();
 const ContentModule& room13();
