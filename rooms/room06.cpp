@@ -1,12 +1,9 @@
-#include <algorithm>
 #include <array>
 
 #include "actions/close_up.h"
-#include "actions/composed_names.h"
-#include "actions/name_grammar.h"
+#include "rooms/password_screen.h"
 #include "rooms/room_table.h"
 #include "rooms/rooms.h"
-#include "runtime/stage.h"
 
 // The café: coffee made in three steps (a spoon filled from the tin behind the oven's
 // dimmer lock, emptied into a cup, the cup brewed at the machine's sliders), a laptop that
@@ -16,76 +13,16 @@ namespace keyhole {
 namespace {
 
 // The laptop on the second table: a clip of three screens (start, password, result).
-// Its five letter fields carry the names of the dial fields of the clock's box, but are
-// the clip's own: the box's lock never reads them.
 namespace laptop {
 
-constexpr std::string_view kWord = "CALOR";
 constexpr std::array<std::string_view, 9> kLetters = {"A", "C", "G", "L", "O", "R", "S", "W", "X"};
+constexpr PasswordScreen kScreen{
+    .room = "06", .clip = "s06_lapmc", .unlocked = 3, .word = "CALOR", .letters = kLetters};
 
-// The field a letter key steps: "s06_pass2" steps the clip's locktxt2_06.
-std::string fieldOfKey(std::string_view key) {
-    return names::wheelText("lock", names::pieceNumber(key, "pass"), names::room(key));
-}
+void stepLetter(const Call& call) { stepPasswordLetter(call, kScreen); }
+void enter(const Call& call) { enterPassword(call, kScreen); }
+void composesEnterKey(ComposedNames& names) { composesPasswordEnter(names, kScreen); }
 
-std::string field(std::size_t k) { return names::wheelText("lock", static_cast<int>(k), "06"); }
-
-// The next letter of the nine; any other text becomes "A".
-void stepLetter(const Call& call) {
-    const ObjectId shown = call.find(fieldOfKey(call.name()));
-    if (shown == kNoObject) return;
-    std::string& text = call.stage().object(shown).text;
-    const auto at = std::find(kLetters.begin(), kLetters.end(), text);
-    text = std::string(at == kLetters.end() || at + 1 == kLetters.end() ? kLetters.front()
-                                                                        : *(at + 1));
-}
-
-// The password is checked as a whole; a wrong one sets every field back to "A".
-void enterPassword(const Call& call) {
-    Stage& stage = call.stage();
-    stage.play("Click");
-    bool right = true;
-    for (std::size_t k = 1; k <= kWord.size(); ++k) {
-        const ObjectId shown = call.find(field(k));
-        right = right && shown != kNoObject && stage.object(shown).text == kWord.substr(k - 1, 1);
-    }
-    if (right) {
-        stage.play("Beepreset");
-        stage.setVar("ichar_06", true);
-        stage.clipGoTo(call.find("s06_lapmc"), 3);
-        return;
-    }
-    stage.play("Beep");
-    for (std::size_t k = 1; k <= kWord.size(); ++k) {
-        const ObjectId shown = call.find(field(k));
-        if (shown != kNoObject) stage.object(shown).text = "A";
-    }
-}
-
-void composesLetterKey(ComposedNames& names) { names.object(fieldOfKey(names.self())); }
-
-void composesEnterKey(ComposedNames& names) {
-    names.fields("lock", kWord.size());
-    names.variable("ichar_06");
-    names.object("s06_lapmc");
-    for (const char* sound : {"Click", "Beepreset", "Beep"}) names.sound(sound);
-}
-
-// Key k is tapped until field k shows letter k of the password; then the enter key.
-PuzzleEntry solution() {
-    PuzzleEntry entry{.reading = PuzzleEntry::Reading::Text,
-                      .cycle = static_cast<int>(kLetters.size()),
-                      .check = "s06_enterp",
-                      .solvedFlag = "ichar_06",
-                      .solution = "\"" + std::string(kWord) + "\""};
-    for (std::size_t k = 1; k <= kWord.size(); ++k) {
-        entry.pieces.push_back(
-            {"s06_pass" + std::to_string(k), field(k), std::string(kWord.substr(k - 1, 1))});
-    }
-    return entry;
-}
-
-// Each letter key clicks and steps its own field.
 std::vector<std::pair<std::string, Script>> handlers() {
     std::vector<std::pair<std::string, Script>> rows = {
         {"f06_lmc1",
@@ -93,25 +30,8 @@ std::vector<std::pair<std::string, Script>> handlers() {
           guarded("!ichar_06", runOn("s06_lapmc", "clipGoTo", {2}))}},
         {"f06_lmc2", {run("play", {"Click"}), runOn("s06_lapmc", "clipGoTo", {1})}},
     };
-    for (std::size_t k = 1; k <= kWord.size(); ++k) {
-        rows.push_back(
-            {"f06_pass" + std::to_string(k), {run("play", {"Click"}), run("f06_changetext")}});
-    }
+    for (auto& key : passwordKeyHandlers(kScreen, "f06_changetext")) rows.push_back(std::move(key));
     return rows;
-}
-
-// The password screen: every field back at "A", each key bound to its own handler.
-Script passwordScreen() {
-    Script steps;
-    for (std::size_t k = 1; k <= kWord.size(); ++k) {
-        steps.push_back(runOn(field(k), "setText", {"A"}));
-    }
-    for (std::size_t k = 1; k <= kWord.size(); ++k) {
-        const std::string key = std::to_string(k);
-        steps.push_back(tap("s06_pass" + key, "f06_pass" + key));
-    }
-    steps.push_back(tap("s06_enterp", "f06_enterp"));
-    return steps;
 }
 
 RoomDevice device() {
@@ -119,17 +39,17 @@ RoomDevice device() {
         .name = "laptop",
         .actions =
             {
-                {"f06_changetext", stepLetter, "", {composesLetterKey, true}},
-                {"f06_enterp", enterPassword, "", {composesEnterKey}},
+                {"f06_changetext", stepLetter, "", {composesPasswordKey, true}},
+                {"f06_enterp", enter, "", {composesEnterKey}},
             },
         .handlers = handlers(),
         .clipFrames =
             {
                 {"s06_lapmc", 1, {tap("s06_lmc1", "f06_lmc1")}},
-                {"s06_lapmc", 2, passwordScreen()},
+                {"s06_lapmc", 2, passwordScreenScript(kScreen)},
                 {"s06_lapmc", 3, {tap("s06_lmc2", "f06_lmc2")}},
             },
-        .solution = solution(),
+        .solution = passwordSolution(kScreen),
     };
 }
 
