@@ -18,6 +18,7 @@ std::vector<const ContentModule*> roomModules() {
         &room13(),
         &room14(),
         &room15(),
+        &room16(),
         &room19(),
     };
 }

@@ -20,6 +20,7 @@ const ContentModule& room11();
 const ContentModule& room13();
 const ContentModule& room14();
 const ContentModule& room15();
+const ContentModule& room16();
 const ContentModule& room19();
 
 // Every room's content module, in room order.
