@@ -13,6 +13,7 @@ std::vector<const ContentModule*> roomModules() {
         &room08(),
         &room10(),
         &room11(),
+        &room12(),
         &room13(),
         &room15(),
         &room19(),

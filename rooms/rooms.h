@@ -15,6 +15,7 @@ const ContentModule& room06();
 const ContentModule& room08();
 const ContentModule& room10();
 const ContentModule& room11();
+const ContentModule& room12();
 const ContentModule& room13();
 const ContentModule& room15();
 const ContentModule& room19();
