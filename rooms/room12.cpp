@@ -1,18 +1,65 @@
+#include <array>
+
 #include "actions/close_up.h"
+#include "actions/composed_names.h"
+#include "actions/icons.h"
+#include "actions/name_grammar.h"
+#include "puzzles/check.h"
 #include "rooms/room_table.h"
 #include "rooms/rooms.h"
 
 // The bathroom: a rack with two closets and a tube of paste, a soap dish that hides the
 // box key, a safe, a fan, the bath corner (curtains, a stool with box 1, a panel of
 // tiles), the basin and the door, which has a colour lock of its own and no key.
-//
-// The sprayer and the brush are lent to the views that use them: their own back buttons
-// give them back, and so does the room's overview to a player who left those views for
-// the main menu, as long as the sprayer's key or the used brush is still to be taken.
-// Their used flags remember the lending.
 namespace keyhole {
 
 namespace {
+
+// The sprayer and the used brush are spent with no flag to say so, and only the back
+// buttons of their views give them back. A player who leaves those views by the menu
+// button comes back through the overview, which gives them back too while they are lent:
+// the sprayer while it is made (the spray bottle, which only the nozzle turns into it,
+// is gone from the bag) and the box key still lies in the soap; the used brush while the
+// brush is used (it is gone from the bag) and the used brush is still to be taken.
+namespace loans {
+
+struct Loan {
+    std::string_view lent;    // the item handed back
+    std::string_view source;  // the taken item that is gone from the bag once it is lent
+    std::string_view over;    // the possession flag that ends the loan
+};
+
+constexpr std::array<Loan, 2> kLoans = {{
+    {"spray2", "spray", "key1_pos_12"},
+    {"brush2", "brush", "brush2_pos_12"},
+}};
+
+void giveBack(const Call& call) {
+    Stage& stage = call.stage();
+    for (const Loan& loan : kLoans) {
+        if (!stage.flag(names::possession(loan.source, "12")) || stage.flag(loan.over)) continue;
+        const ObjectState* source = named(call, names::icon("12", loan.source));
+        if (source && !source->visible) showIcon(stage, names::icon("12", loan.lent));
+    }
+}
+
+void composesGivingBack(ComposedNames& names) {
+    for (const Loan& loan : kLoans) {
+        names.variable(names::possession(loan.source, "12"));
+        names.variable(std::string(loan.over));
+        names.object(names::icon("12", loan.source));
+        names.object(names::icon("12", loan.lent));
+    }
+}
+
+RoomDevice device() {
+    return {
+        .name = "loans",
+        .actions = {{"f12_giveback", giveBack, "", {composesGivingBack}}},
+    };
+}
+
+}  // namespace loans
 
 // The door's twelve buttons, each stepping blue, red, black and back to blue.
 Script colourLock() {
@@ -47,10 +94,10 @@ RoomTable table() {
         .items =
             {
                 {.name = "paste", .slot = 1, .taken = true, .spent = true},
-                {.name = "brush", .slot = 2, .taken = true, .spent = true},
+                {.name = "brush", .slot = 2, .taken = true},
                 {.name = "brush2", .slot = 2, .tap = IconAction::SelectAndExamine, .taken = true},
                 {.name = "spray", .slot = 3, .tap = IconAction::SelectAndExamine, .taken = true},
-                {.name = "spray2", .slot = 3, .spent = true},
+                {.name = "spray2", .slot = 3},
                 {.name = "tool", .slot = 4, .taken = true, .spent = true},
                 {.name = "spiller", .slot = 4, .taken = true},
                 {.name = "key1", .slot = 5, .taken = true, .spent = true},
@@ -65,6 +112,7 @@ RoomTable table() {
                 {"back3", 353, "380", {run("showIcon", {"brush2"})}},
                 {"back4", 353, "360", {run("showIcon", {"spray2"})}},
             },
+        .devices = {loans::device()},
         .clues =
             {
                 {"s12_enter1", {onView(374)}},    // the striped towels behind the curtains
@@ -80,10 +128,7 @@ RoomTable table() {
                 {353,
                  {
                      runOn("s12_msk1", "setVisible", {when("!paste_pos_12")}),
-                     guarded("spray2_test_12 && !key1_pos_12",
-                             runOn("s12_spray2", "showIcon", {"spray2"})),
-                     guarded("brush_test_12 && !brush2_pos_12",
-                             runOn("s12_brush2", "showIcon", {"brush2"})),
+                     run("f12_giveback"),
                      tap("s12_rack", "GoToNo_fnc", {354, ""}),
                      tap("s12_panio", "GoToCo1_fnc", {when("key1_pos_12"), 359, 361, ""}),
                      tap("s12_safe", "GoToNo_fnc", {362, ""}),
@@ -123,7 +168,6 @@ RoomTable table() {
                  }},
                 {360,
                  {
-                     run("setVar", {"spray2_test_12", when("true")}),
                      tap("s12_getkey1", "getItem_fnc"),
                  }},
                 {361, {}},
@@ -211,7 +255,6 @@ RoomTable table() {
                  }},
                 {380,
                  {
-                     run("setVar", {"brush_test_12", when("true")}),
                      tap("s12_getbrush2", "getItem_fnc"),
                  }},
                 {381, {}},

@@ -37,17 +37,14 @@ constexpr RoomReference row(std::string_view number, int taken, int selected, in
 }
 
 // In room order. Room 07 declares 23 booleans (8 / 10 / 2 / 3) where the summary of all
-// rooms gives it 25 (8 / 11 / 3 / 3); the room's own figure is the one kept here. Room 12
-// declares two used flags more than its table (8 / 9 / 5 / 3): the sprayer's and the
-// brush's, which remember that those were lent to the views that use them, so that a
-// player who leaves such a view for the main menu gets them back.
+// rooms gives it 25 (8 / 11 / 3 / 3); the room's own figure is the one kept here.
 inline constexpr std::array<RoomReference, 20> kRooms = {{
     row("01", 6, 8, 3, 3, 8, 2, 5),     row("02", 9, 12, 3, 3, 12, 6, 13),
     row("03", 7, 9, 2, 3, 9, 14, 20),   row("04", 8, 10, 4, 3, 10, 21, 25),
     row("05", 8, 10, 2, 3, 10, 26, 33), row("06", 4, 6, 2, 4, 6, 34, 37),
     row("07", 8, 10, 2, 3, 10, 38, 43), row("08", 10, 14, 5, 2, 14, 44, 50),
     row("09", 6, 11, 2, 1, 11, 51, 59), row("10", 5, 5, 3, 4, 5, 60, 61),
-    row("11", 3, 4, 2, 0, 4, 62, 63),   row("12", 8, 9, 5, 3, 9, 64, 67),
+    row("11", 3, 4, 2, 0, 4, 62, 63),   row("12", 8, 9, 3, 3, 9, 64, 67),
     row("13", 8, 11, 3, 4, 11, 68, 73), row("14", 5, 5, 3, 2, 5, 74, 75),
     row("15", 4, 4, 2, 3, 4, 76, 76),   row("16", 7, 9, 3, 2, 9, 77, 80),
     row("17", 7, 9, 5, 3, 9, 81, 84),   row("18", 8, 10, 5, 1, 10, 85, 89),
