@@ -13,13 +13,6 @@ namespace keyhole {
 
 namespace {
 
-void advanceOverlay(Stage& stage) {
-    const ObjectId overlay = stage.require(kOverlay);
-    if (overlay != kNoObject) {
-        stage.clipGoTo(overlay, stage.object(overlay).ownFrame + 1);
-    }
-}
-
 // tool, examined, result, sound: the examined item and the selected tool become the
 // result. Returns false, changing nothing, unless the tool is the selected item.
 bool combine(const Call& call) {

@@ -202,6 +202,17 @@ void giveItemBack(const Call& call) {
 
 void composesItemGivenBack(ComposedNames& names) { names.icon(names.use().text(0)); }
 
+// Run on an item's icon by a view that uses the item up: the icon is hidden for the rest
+// of the level, so that taking the item afterwards cannot bring it back over the slot
+// that another item has taken.
+void putIconAway(const Call& call) {
+    if (call.self() == kNoObject) {
+        call.stage().defect("spendIcon was run without an icon");
+        return;
+    }
+    spendIcon(call.stage(), call.name());
+}
+
 // The names a taking hotspot's item gives: its possession flag and its icon.
 void composesTaking(ComposedNames& names) {
     const auto item = names::actedItem(names.self());
@@ -291,6 +302,7 @@ const ContentModule& itemsModule() {
                 {"useItem_fnc2", useItemUnrecorded, "sound", {composesUnrecordedUse}},
                 {"useItem_fnc3", useItemInPlace, "sound", {composesUseInPlace}},
                 {"showIcon", giveItemBack, "item: text", {composesItemGivenBack}},
+                {"spendIcon", putIconAway, "", {composesNone}},
             },
     };
     return module;

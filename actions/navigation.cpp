@@ -72,6 +72,13 @@ void closeOverlay(Stage& stage) {
     stage.clipGoTo(overlay, 1);
 }
 
+void advanceOverlay(Stage& stage) {
+    const ObjectId overlay = stage.require(kOverlay);
+    if (overlay != kNoObject) {
+        stage.clipGoTo(overlay, stage.object(overlay).ownFrame + 1);
+    }
+}
+
 const ContentModule& navigationModule() {
     static const ContentModule module{
         .name = "navigation",

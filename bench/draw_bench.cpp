@@ -201,9 +201,12 @@ void BM_FirstFrameOfAPreparedRoomView(benchmark::State& state) {
         output.flush();
     }
 }
+// Each iteration first makes every picture ahead of it, which takes far longer than the
+// frame timed: a fixed count keeps the run short.
 BENCHMARK(BM_FirstFrameOfAPreparedRoomView)
     ->Args({1280, 720})
     ->Args({2400, 1080})
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -45,6 +45,10 @@ void solve(const Call& call, const Success& success) {
         clearSelection(stage);
     }
     if (!success.spentItem.empty()) spendIcon(stage, names::icon(room, success.spentItem));
+    if (success.clip != kNoObject) {
+        stage.clipGoTo(success.clip, stage.object(success.clip).ownFrame + 1);
+        return;
+    }
     stage.goToFrame(success.frame != 0 ? success.frame : stage.frame() + 1);
 }
 

@@ -42,6 +42,9 @@ struct Success {
     std::string_view spentItem;  // "" for none
     int frame = 0;               // 0: advance one frame
     bool clearsSelection = true;
+    // A puzzle inside a clip of its own moves that clip one own frame on instead of the
+    // stage; kNoObject moves the stage.
+    ObjectId clip = kNoObject;
 };
 
 struct Check {

@@ -1,3 +1,5 @@
+#include "puzzles/jigsaw.h"
+
 #include <cmath>
 
 #include "actions/composed_names.h"
@@ -26,22 +28,7 @@ void scrambleTiles(const Call& call) {
     }
 }
 
-// A turn that leaves the picture whole solves it; the selection stays as it is.
-void turnTile(const Call& call) {
-    call.stage().play("Click");
-    ObjectState* turned = tapped(call);
-    if (!turned) {
-        return;
-    }
-    turned->setRotation(turned->rotation + 90);
-    runCheck(call, {Solution(kWholePicture),
-                    [&](int k, std::string_view entry) {
-                        const ObjectState* tile = piece(call, "jig", k);
-                        return tile && tile->rotation == digitOf(entry);
-                    },
-                    {.kind = "jig", .sound = "Beepreset", .clearsSelection = false},
-                    ""});
-}
+void turnTileOfStage(const Call& call) { turnTile(call, kNoObject); }
 
 // The tiles of the room the arguments name.
 void composesScramble(ComposedNames& names) {
@@ -58,9 +45,27 @@ void composesTurn(ComposedNames& names) {
     names.step(+1);
 }
 
-// Each tile turned upright, at most four quarter turns; the last turn solves the picture.
-PuzzleEntry uprightEntry(const ActionUse& use) {
-    const std::string_view room = names::room(use.self);
+PuzzleEntry uprightEntryOfUse(const ActionUse& use) { return uprightEntry(names::room(use.self)); }
+
+}  // namespace
+
+void turnTile(const Call& call, ObjectId clip) {
+    call.stage().play("Click");
+    ObjectState* turned = tapped(call);
+    if (!turned) {
+        return;
+    }
+    turned->setRotation(turned->rotation + 90);
+    runCheck(call, {Solution(kWholePicture),
+                    [&](int k, std::string_view entry) {
+                        const ObjectState* tile = piece(call, "jig", k);
+                        return tile && tile->rotation == digitOf(entry);
+                    },
+                    {.kind = "jig", .sound = "Beepreset", .clearsSelection = false, .clip = clip},
+                    ""});
+}
+
+PuzzleEntry uprightEntry(std::string_view room) {
     PuzzleEntry entry{.reading = PuzzleEntry::Reading::Angle,
                       .cycle = 4,
                       .solvedFlag = names::solved("jig", room),
@@ -72,15 +77,13 @@ PuzzleEntry uprightEntry(const ActionUse& use) {
     return entry;
 }
 
-}  // namespace
-
 const ContentModule& jigsawModule() {
     static const ContentModule module{
         .name = "jigsaw",
         .actions =
             {
                 {"randJig_fnc", scrambleTiles, "count: number, room: text", {composesScramble}},
-                {"jigPuz_fnc1", turnTile, "", {composesTurn, true, uprightEntry}},
+                {"jigPuz_fnc1", turnTileOfStage, "", {composesTurn, true, uprightEntryOfUse}},
             },
     };
     return module;

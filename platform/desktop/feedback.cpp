@@ -99,6 +99,7 @@ Feedback::Feedback(AudioDevice* audio, Opener opener, const std::filesystem::pat
 
 void Feedback::play(const SoundDecl& sound) {
     if (audio_) audio_->play(sound);
+    ++sounds_;
     if (sound.name == "Closed") {
         shake_ = {now_, kShakeMs};
     } else if (opens(sound.name)) {
@@ -163,10 +164,33 @@ void Feedback::tapping(const Stage& stage, Point at, std::uint32_t now) {
     lastTap_ = at;
     const ObjectId hit = stage.topmostAt(at.x, at.y);
     tapped_ = hit == kNoObject ? Rect{at.x - 40, at.y - 40, 80, 80} : stage.boundsOf(hit);
+    tapPending_ = hit != kNoObject && !stage.object(hit).bindings.empty();
+    beforeTap_ = seen(stage);
+}
+
+Feedback::Seen Feedback::seen(const Stage& stage) const {
+    Seen now{stage.frame(), {}, {}, sounds_};
+    for (ObjectId id : stage.drawList()) {
+        if (stage.placement(id).kind == ObjectKind::Clip)
+            now.clipFrames.push_back(stage.object(id).ownFrame);
+    }
+    for (const IconDecl& icon : stage.content().icons) {
+        const ObjectId id = stage.find(icon.name);
+        now.iconsShown.push_back(id != kNoObject && stage.shown(id));
+    }
+    return now;
 }
 
 void Feedback::observe(const Stage& stage, std::uint32_t now) {
     now_ = now;
+    if (tapPending_) {
+        tapPending_ = false;
+        // No move, no sound, nothing shown or hidden, no selection: the player hears and
+        // sees nothing, and is told so.
+        if (seen(stage) == beforeTap_) {
+            say("Nothing happens: something may be needed here", now, 1800);
+        }
+    }
     const Content& content = stage.content();
     const int frame = stage.frame();
     if (frame != frame_) {

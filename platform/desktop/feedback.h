@@ -18,11 +18,11 @@ namespace keyhole::desktop {
 // it stands between the stage and the sound device and browser, and watches the stage
 // after each event. A locked thing or a wrong answer ("Closed") shakes the view; a thing
 // that opens glows; leaving a level shows a banner over the next one's first moments;
-// a taken item flies into its slot; a page handed to the browser, or one no browser could
-// take, is said in a note, and a walkthrough page no browser could show is shown in a
-// panel. A save the disk refused is said in a note. A player who did not walk the
-// tutorial is taught, once, what to do with the first item taken and the first item
-// selected; the data folder remembers it.
+// a taken item flies into its slot; a tap on a thing that does nothing at all says so;
+// a page handed to the browser, or one no browser could take, is said in a note, and a
+// walkthrough page no browser could show is shown in a panel. A save the disk refused is said in a
+// note. A player who did not walk the tutorial is taught, once, what to do with the first item
+// taken and the first item selected; the data folder remembers it.
 class Feedback : public AudioDevice, public Browser, public PersistentStore {
 public:
     // Hands a page to the system; false when no browser could take it.
@@ -71,8 +71,21 @@ private:
     std::set<std::string> taught_;
 
     std::uint32_t now_ = 0;
+    // What a tap could change, as it stood before the tap.
+    struct Seen {
+        int frame = 0;
+        std::vector<int> clipFrames;  // of every standing clip, in drawing order
+        std::vector<bool> iconsShown;
+        int sounds = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen seen(const Stage& stage) const;
+
     Point lastTap_;
     Rect tapped_;
+    bool tapPending_ = false;  // a thing with an action was tapped: did anything follow?
+    Seen beforeTap_;
+    int sounds_ = 0;
     Timed shake_, glow_, banner_, flight_, note_;
     Rect glowAround_;
     std::string bannerLine_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/resets.h"
+#include "rooms/room_table.h"
 #include "support/action_room.h"
 #include "support/fixture.h"
 
@@ -78,6 +79,50 @@ TEST(Icons, APuzzleSolvedBeforeItsClueWasMadeSpendsIt) {
     clearRoomVariables(stage);
     room.play("tap s05_drawer\ntap s05_back1\n" + kHintOpen + "tap s05_usepen\n" +
               "expect s05_hint2 visible true\n");
+}
+
+// A view that uses an item up puts its icon away: taken only afterwards, the item leaves
+// its icon hidden, and the slot it shares with the door key shows the key alone.
+TEST(Icons, AnIconPutAwayByAViewStaysHiddenWhenItsItemIsTakenAfterwards) {
+    static const ContentModule sounds{.name = "sounds", .sounds = {{"Getitem", "sndgetitem"}}};
+    static const ContentModule room = makeRoomModule({
+        .number = "07",
+        .items = {{.name = "tab", .slot = 1, .taken = true},
+                  {.name = "key2", .slot = 1, .taken = true}},
+        .frames = {{2,
+                    {tap("s07_table", "GoToNo_fnc", {3, ""}),
+                     tap("s07_closet", "GoToNo_fnc", {5, ""})}},
+                   {3, {tap("s07_gettab", "getItem_fnc")}},
+                   {4, {tap("s07_back", "GoToNo_fnc", {2, ""})}},
+                   {5, {runOn("s07_tab", "spendIcon"), tap("s07_getkey2", "getItem_fnc")}},
+                   {6, {tap("s07_back", "GoToNo_fnc", {2, ""})}}},
+    });
+    const std::string assets =
+        "stage frames=10\n"
+        "object examine_mc clip on=1-10 at=120,30,1040,560 frames=3 "
+        "visible=false layer=50\n" +
+        inventoryBar(10) +
+        "object s07_table button on=2 at=100,100,100,100 layer=10\n"
+        "object s07_closet button on=2 at=300,100,100,100 layer=10\n"
+        "object s07_gettab button on=3 at=100,100,100,100 layer=10\n"
+        "object s07_getkey2 button on=5 at=100,100,100,100 layer=10\n"
+        "object s07_back button on=4,6 at=0,500,100,80 layer=10\n";
+    auto modules = genericModules();
+    modules.push_back(&sounds);
+    modules.push_back(&room);
+    const auto content = buildFixture(assets, modules);
+
+    ScriptedRoom takenFirst(content, 2);
+    takenFirst.play(
+        "tap s07_table\ntap s07_gettab\nexpect s07_tab visible true\ntap s07_back\n"
+        "tap s07_closet\nexpect s07_tab visible false\ntap s07_getkey2\n"
+        "expect s07_key2 visible true\n");
+
+    ScriptedRoom takenAfterwards(content, 2);
+    takenAfterwards.play(
+        "tap s07_closet\ntap s07_getkey2\ntap s07_back\ntap s07_table\n"
+        "tap s07_gettab\nexpect var tab_pos_07 true\nexpect frame 4\n"
+        "expect s07_tab visible false\nexpect s07_key2 visible true\n");
 }
 
 // An icon is one object for the whole run, bound once at start-up, but it is listed for

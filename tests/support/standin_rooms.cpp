@@ -41,9 +41,10 @@ std::string standInAssets() {
         entries += (entries.empty() ? "" : ",") + std::to_string(frames.entry);
         exits += (exits.empty() ? "" : ",") + std::to_string(frames.exit);
     }
-    return "object standin_walk button on=" + entries + " at=500,300,200,100 layer=10\n" +
-           "object standin_exit button on=" + exits + " at=500,300,200,100 layer=10\n" +
-           "object standin_back button on=" + exits + " at=20,530,150,60 layer=10\n";
+    // Above the real rooms' pictures and hotspots, which stand on the same frames.
+    return "object standin_walk button on=" + entries + " at=500,300,200,100 layer=45\n" +
+           "object standin_exit button on=" + exits + " at=500,300,200,100 layer=45\n" +
+           "object standin_back button on=" + exits + " at=20,530,150,60 layer=45\n";
 }
 
 }  // namespace

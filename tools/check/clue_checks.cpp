@@ -1,6 +1,7 @@
 #include "tools/check/clue_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -11,15 +12,29 @@ namespace keyhole::check {
 
 namespace {
 
+// A clue drawn as a piece shows what the puzzle reads off its pieces: a lamp its level of
+// light, from its opacity as the stage stores it (in 1/256 steps), a pointer its rotation.
+std::string pieceShown(const Placement& placed, PuzzleEntry::Reading reading) {
+    const double stored = std::floor(placed.opacity * 256) / 256;
+    switch (reading) {
+        case PuzzleEntry::Reading::Quarters:
+            return formatNumber(stored * 4);
+        case PuzzleEntry::Reading::Fifths:
+            return formatNumber(std::ceil(stored * 10) / 2);
+        default:
+            return formatNumber(placed.rotation);
+    }
+}
+
 // What a clue drawn in these objects shows, one entry per piece.
 std::vector<std::string> shownBy(const Content& content, const std::vector<ObjectId>& clue,
-                                 bool byWords) {
+                                 PuzzleEntry::Reading reading, bool byWords) {
     std::vector<std::string> entries;
     for (ObjectId id : clue) {
         const Placement& placed = content.placements[id];
         auto text = placed.art.find("clue");
         if (text == placed.art.end()) {
-            entries.push_back(formatNumber(placed.rotation));
+            entries.push_back(pieceShown(placed, reading));
             continue;
         }
         if (byWords) {
@@ -72,7 +87,7 @@ void checkClues(const ContentIndex& index, Findings& findings) {
             checked.push_back(piece.entry);
             byWords = byWords || piece.entry.size() > 1;
         }
-        const std::vector<std::string> shown = shownBy(content, clue, byWords);
+        const std::vector<std::string> shown = shownBy(content, clue, puzzle->reading, byWords);
         if (shown != checked) {
             findings.problem(part, where + " shows " + joined(shown) + " where the puzzle at " +
                                        start + " takes " + joined(checked));

@@ -47,7 +47,15 @@ bool ContentIndex::standsInClip(std::string_view name, int timeline, int ownFram
 bool ContentIndex::standsWherever(std::string_view name, const Placement& clip) const {
     for (const Span& span : clip.spans) {
         for (int f = span.first; f <= span.last; ++f) {
-            if (onStage(name, f) == kNoObject) return false;
+            if (clip.timeline == 0) {
+                if (onStage(name, f) == kNoObject) return false;
+                continue;
+            }
+            if (standsInClip(name, clip.timeline, f)) continue;
+            const ObjectId parent = content_.timelines[clip.timeline].owner;
+            if (parent == kNoObject || !standsWherever(name, content_.placements[parent])) {
+                return false;
+            }
         }
     }
     return true;

@@ -24,7 +24,9 @@ public:
     bool standsOn(std::string_view name, int frame) const;
     // True when the name stands on the clip timeline's own frame.
     bool standsInClip(std::string_view name, int timeline, int ownFrame) const;
-    // True when the stage object stands on every frame the clip stands on.
+    // True when the name, looked up from inside the clip as the game looks it up, stands
+    // on every frame the clip stands on: beside the clip, or further out for a clip that
+    // stands in another clip (a tablet's screens in a close-up).
     bool standsWherever(std::string_view name, const Placement& clip) const;
     // The frames of the object's span that holds the frame, scripted ones only.
     std::vector<int> spanFrames(ObjectId id, int frame) const;

@@ -84,6 +84,17 @@ TEST_F(FeedbackTest, ALockedDoorShakesAndAnOpeningOneGlows) {
     EXPECT_NE(feedback->effectsAt(now_ + 60).shake, 0);
 }
 
+TEST_F(FeedbackTest, ATapThatDoesNothingSaysSo) {
+    auto feedback = makeFeedback();
+    startRoom11(*feedback);
+    tapThrough(*feedback, "s11_bike");
+    tapThrough(*feedback, "s11_usecutter");  // nothing selected: no sound, no move
+    EXPECT_NE(feedback->effectsAt(now_ + 100).note.find("Nothing happens"), std::string::npos);
+    now_ += 5000;
+    tapThrough(*feedback, "s11_back1");  // a move: nothing to say
+    EXPECT_TRUE(feedback->effectsAt(now_ + 100).note.empty());
+}
+
 TEST_F(FeedbackTest, LeavingALevelShowsABannerAndTakenItemsFlyToTheirSlots) {
     auto feedback = makeFeedback();
     startRoom11(*feedback);

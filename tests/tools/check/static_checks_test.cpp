@@ -118,6 +118,40 @@ TEST(StaticChecks, ReportTheFrameObjectAndNameOfEachFault) {
     }
 }
 
+// A clip that stands in a close-up (a tablet's screens) names itself and the close-up's
+// other pictures from its own scripts, as the game looks them up: through the close-up,
+// not on the stage's frames. A name that stands nowhere on that way is still found.
+TEST(StaticChecks, ReadAClipInsideACloseUpAsTheGameLooksItsNamesUp) {
+    const std::string assets = std::string(kAssets) +
+                               "object s11_tabmc clip in=examine_mc on=62 at=300,100,400,300 "
+                               "frames=2 layer=52 tappable=false\n"
+                               "object s11_frame button in=examine_mc on=62 at=300,100,400,300 "
+                               "layer=51 tappable=false\n"
+                               "object s11_on button in=s11_tabmc on=1 at=400,200,100,60 layer=5\n";
+    auto problemsWith = [&](const char* shown) {
+        ContentModule room{
+            .name = "room 11",
+            .variables = {{"cutter1_pos_11", VarType::Bool, VarGroup::RoomFlag}},
+            .handlers = {{"f11_on",
+                          {runOn("s11_tabmc", "clipGoTo", {2}),
+                           runOn(shown, "setVisible", {when("true")})}}},
+            .clipFrames = {{"s11_tabmc", 1, {tap("s11_on", "f11_on")}}, {"s11_tabmc", 2, {}}},
+        };
+        auto modules = test::genericModules();
+        modules.push_back(&room);
+        Findings findings;
+        runStaticChecks(test::buildFixture(assets, modules), findings);
+        std::vector<std::string> lines;
+        for (const Finding& finding : findings.items()) lines.push_back(finding.text);
+        return lines;
+    };
+    EXPECT_FALSE(mentions(problemsWith("s11_frame"), "does not stand there"));
+    const auto lines = problemsWith("s11_bench");
+    EXPECT_TRUE(mentions(lines, "s11_bench -> setVisible(true): s11_bench does not stand there"))
+        << (lines.empty() ? "no finding" : lines.front());
+    EXPECT_FALSE(mentions(lines, "s11_tabmc does not stand there"));
+}
+
 void nothing(const Call&) {}
 
 // An action without facts, and a solved flag that no stated puzzle sets, are found.
