@@ -15,6 +15,7 @@ std::vector<const ContentModule*> roomModules() {
         &room09(),
         &room10(),
         &room11(),
+        &room12(),
         &room13(),
         &room14(),
         &room15(),

@@ -17,6 +17,7 @@ const ContentModule& room08();
 const ContentModule& room09();
 const ContentModule& room10();
 const ContentModule& room11();
+const ContentModule& room12();
 const ContentModule& room13();
 const ContentModule& room14();
 const ContentModule& room15();
