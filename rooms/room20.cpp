@@ -33,8 +33,7 @@ RoomTable table() {
         .handlers =
             {
                 {"f20_iron1",
-                 {run("setVar", {"iron_test_20", when("true")}),
-                  run("GoToNo_fnc", {603, "Iron"})}},
+                 {run("setVar", {"iron_test_20", when("true")}), run("GoToNo_fnc", {603, "Iron"})}},
             },
         .frames =
             {
