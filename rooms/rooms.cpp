@@ -19,7 +19,9 @@ std::vector<const ContentModule*> roomModules() {
         &room13(),
         &room14(),
         &room15(),
+        &room16(),
         &room19(),
+        &room20(),
     };
 }
 
