@@ -15,6 +15,7 @@ std::vector<const ContentModule*> roomModules() {
         &room11(),
         &room13(),
         &room15(),
+        &room17(),
         &room19(),
     };
 }

@@ -17,6 +17,7 @@ const ContentModule& room10();
 const ContentModule& room11();
 const ContentModule& room13();
 const ContentModule& room15();
+const ContentModule& room17();
 const ContentModule& room19();
 
 // Every room's content module, in room order.
