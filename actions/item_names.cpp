@@ -22,4 +22,13 @@ std::string closeUpIcon(std::string_view label) {
     return names::icon(room, label.substr(0, cut));
 }
 
+std::string_view closeUpTitle(const Content& content, const Timeline& clip, int frame) {
+    if (frame < 1 || frame > clip.frameCount) return {};
+    const auto index = static_cast<std::size_t>(frame - 1);
+    const std::string_view named = itemName(content, closeUpIcon(clip.labels[index]));
+    if (!named.empty()) return named;
+    const auto caption = clip.art[index].find("caption");
+    return caption == clip.art[index].end() ? std::string_view{} : caption->second;
+}
+
 }  // namespace keyhole

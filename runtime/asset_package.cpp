@@ -250,6 +250,10 @@ void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& pa
         art.spans = parseSpans(words[0], &error);
         if (art.spans.empty()) record.fail(error);
         art.art = record.attributes();
+        if (auto clip = art.art.find("in"); clip != art.art.end()) {
+            art.timeline = clip->second;
+            art.art.erase(clip);
+        }
         for (const auto& [key, value] : art.art) {
             if (!kArtKeys.count(key))
                 record.fail("frame: unknown attribute '" + excerpt(key) + "'");

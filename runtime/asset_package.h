@@ -16,6 +16,7 @@ namespace keyhole {
 //   stage width=1280 height=720 frames=622 frame-ms=18
 //   label 5 mm
 //   frame 20-53 caption="The garden" palette=#2e4a2e
+//   frame 16 in=examine_mc caption="The pencil, turned over"
 //   object play_btn button on=5 at=540,300,200,64 caption="Play"
 //   object examine_mc clip on=1-622 at=0,0,1280,600 frames=95 visible=false layer=50
 //   object close1_btn button in=examine_mc on=2-95 at=1180,20,80,80
@@ -23,6 +24,8 @@ namespace keyhole {
 //   item s01_ring caption="Gold ring" picture=shared/ring.svg
 //   sound Getitem recipe=chime pitch=880
 //
+// A `frame` record with `in=CLIP` describes frames of that clip (a close-up that no
+// item's label reaches, titled by its caption) instead of the stage's.
 // An `item` record gives an item icon its player-facing name (its caption, shown on
 // its bag tile and as the title of its close-up) and its look.
 
@@ -60,6 +63,7 @@ struct AssetLabel {
 };
 
 struct AssetFrameArt {
+    std::string timeline;  // "" for the stage, else the clip's name
     std::vector<Span> spans;
     std::map<std::string, std::string> art;
     SourcePlace place;

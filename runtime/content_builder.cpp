@@ -287,15 +287,21 @@ private:
     }
 
     void placeFrameArt() {
-        Timeline& stage = content_->timelines[0];
         std::size_t bytes = 0;
         for (const AssetFrameArt& art : package_.frameArt) {
+            Timeline* timeline = timelineNamed(art.timeline);
+            if (!timeline) {
+                errors_.push_back(art.place.describe() + ": frame: no clip " + art.timeline +
+                                  " is placed");
+                continue;
+            }
             std::size_t each = 0;
             for (const auto& [key, value] : art.art) each += key.size() + value.size();
             for (const Span& span : art.spans) {
-                if (span.last > stage.frameCount) {
+                if (span.last > timeline->frameCount) {
                     errors_.push_back(art.place.describe() + ": frame " +
-                                      std::to_string(span.last) + " is beyond the stage");
+                                      std::to_string(span.last) + " is beyond " +
+                                      (art.timeline.empty() ? "the stage" : art.timeline));
                     continue;
                 }
                 bytes += each * static_cast<std::size_t>(span.last - span.first + 1);
@@ -306,7 +312,7 @@ private:
                     return;
                 }
                 for (int f = span.first; f <= span.last; ++f) {
-                    for (const auto& [key, value] : art.art) stage.art[f - 1][key] = value;
+                    for (const auto& [key, value] : art.art) timeline->art[f - 1][key] = value;
                 }
             }
         }

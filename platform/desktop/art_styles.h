@@ -20,7 +20,7 @@ struct ObjectLook {
     Rect bounds;             // where it stands now: vertical position and width applied
     Rect parent;             // its clip's bounds, or the whole stage
     double light = 1;        // its own opacity, for styles that show opacity as light
-    std::string_view title;  // a close-up's: the name of the item it shows
+    std::string_view title;  // a close-up's: the name of the item it shows, or its caption
 
     std::string_view attr(std::string_view key) const;
     Colour colour(std::string_view key, Colour fallback) const;

@@ -559,11 +559,9 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     look.parent = owner == kNoObject ? base.stage : stage.boundsOf(owner);
     look.light = state.opacity();
     if (placed.kind == ObjectKind::Clip && placed.ownTimeline >= 0) {
-        const auto& labels = content.timelines[static_cast<std::size_t>(placed.ownTimeline)].labels;
-        if (state.ownFrame >= 1 && state.ownFrame <= static_cast<int>(labels.size())) {
-            look.title = itemName(
-                content, closeUpIcon(labels[static_cast<std::size_t>(state.ownFrame - 1)]));
-        }
+        look.title =
+            closeUpTitle(content, content.timelines[static_cast<std::size_t>(placed.ownTimeline)],
+                         state.ownFrame);
     }
     const SDL_Point pixels = pixelSize(bounds);
     const SDL_Surface* picture =

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actions/item_names.h"
 #include "support/fixture.h"
 
 namespace keyhole {
@@ -89,6 +90,40 @@ object panel clip on=1-4 at=0,0,50,50 frames=3
     };
     EXPECT_EQ(placed("dial").timeline, placed("panel").ownTimeline);
     EXPECT_EQ(placed("knob").timeline, placed("dial").ownTimeline);
+}
+
+// A frame record names the stage's frames, or with `in=` a clip's own: a close-up that no
+// item's label reaches takes its title from its caption there, a labelled one from its
+// item's name.
+TEST(ContentBuilder, DescribesAClipsOwnFramesWhereAFrameRecordSaysIn) {
+    const std::string assets = R"(
+stage frames=4
+frame 2 caption="A view"
+object panel clip on=1-4 at=0,0,50,50 frames=3
+frame 2-3 in=panel caption="The note, turned over"
+clip-label panel 1 note_07
+item s07_note caption="Note"
+)" + test::inventoryBar(4);
+    static const ContentModule room{.name = "room 07", .icons = {{.name = "s07_note", .slot = 1}}};
+    auto modules = test::genericModules();
+    modules.push_back(&room);
+    const auto content = test::buildFixture(assets, modules);
+    ASSERT_TRUE(content);
+    const Placement& panel = content->placements[content->placementsNamed("panel").at(0)];
+    const Timeline& own = content->timelines[static_cast<std::size_t>(panel.ownTimeline)];
+    EXPECT_EQ(content->stage().art[1].at("caption"), "A view");
+    EXPECT_EQ(own.art[1].at("caption"), "The note, turned over");
+    EXPECT_FALSE(own.art[1].count("in"));
+    EXPECT_EQ(closeUpTitle(*content, own, 1), "Note");
+    EXPECT_EQ(closeUpTitle(*content, own, 3), "The note, turned over");
+    EXPECT_EQ(closeUpTitle(*content, content->stage(), 1), "");
+
+    const auto errors = test::buildErrors(
+        "stage frames=4\nobject panel clip on=1 at=0,0,5,5 frames=3\n"
+        "frame 1 in=nothing caption=x\nframe 4 in=panel caption=y\n",
+        test::genericModules());
+    EXPECT_TRUE(mentions(errors, "fixture.assets:3: frame: no clip nothing is placed"));
+    EXPECT_TRUE(mentions(errors, "fixture.assets:4: frame 4 is beyond panel"));
 }
 
 // Each step is reported with the file and line of its row, where it runs, the object it
