@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "actions/close_up.h"
 #include "actions/composed_names.h"
@@ -65,7 +68,7 @@ std::string_view next(std::string_view progress, Arrow arrow) {
 std::vector<Arrow> solution() {
     std::vector<Arrow> taps;
     std::vector<std::string_view> reached = {""};
-    for (std::string_view at = ""; at != kOpens;) {
+    for (std::string_view at; at != kOpens;) {
         Arrow found = kUp;
         std::string_view to = at;
         for (Arrow arrow : {kUp, kRight, kDown, kLeft}) {
