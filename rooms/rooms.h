@@ -22,7 +22,9 @@ const ContentModule& room13();
 const ContentModule& room14();
 const ContentModule& room15();
 const ContentModule& room16();
+const ContentModule& room17();
 const ContentModule& room19();
+const ContentModule& room20();
 
 // Every room's content module, in room order.
 std::vector<const ContentModule*> roomModules();

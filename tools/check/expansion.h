@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tools/check/close_ups.h"
@@ -46,14 +47,18 @@ struct Workspace {
     std::vector<std::uint32_t> changed;     // the variables of `stage` off their start
     std::vector<std::uint32_t> candidates;  // and those a move may have changed besides
     CloseUps closeUps;
+    // Where the main menu and resume lead, by what they depend on (see Expander::toMenu),
+    // with how often each was checked by making the move for real.
+    std::unordered_map<std::uint64_t, std::pair<Successor, int>> menu;
 };
 
 // Expands the states of one level. In the search over rest states (no item selected, no
 // close-up open) a move is a tap from rest; "select an item, then tap" for the taps that
-// read that item's selection or hide its icon; or a way through a close-up (see
-// CloseUps); each is brought back to rest with the taps that close the close-up and
-// clear the selection, which the playthrough counts. A state that cannot be brought back
-// to rest is expanded move by move, as every state is in the exhaustive search.
+// read that item's selection, or hide the icon of an item that a hotspot of the level
+// uses; or a way through a close-up (see CloseUps); each is brought back to rest with
+// the taps that close the close-up and clear the selection, which the playthrough counts.
+// A state that cannot be brought back to rest is expanded move by move, as every state
+// is in the exhaustive search.
 class Expander {
 public:
     // `progress`: each successor's progressKey is wanted too.
@@ -78,6 +83,7 @@ private:
     template <typename MakeSteps>
     void attempt(Context& at, bool toRest, MakeSteps&& makeSteps) const;
     void emit(Context& at, MoveRun run) const;
+    void toMenu(Context& at, const Move& move) const;
 
     const LevelScope& scope_;
     const Player& player_;
