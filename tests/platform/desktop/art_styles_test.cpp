@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/desktop/joined_picture.h"
 #include "support/fixture.h"
 
 namespace keyhole {
@@ -39,6 +40,14 @@ object c clip on=1 at=0,0,10,10
     EXPECT_EQ(desktop::artStyleOf(content->placements[0]).name, "hotspot");
     EXPECT_EQ(desktop::artStyleOf(content->placements[1]).name, "text");
     EXPECT_EQ(desktop::artStyleOf(content->placements[2]).name, "group");
+}
+
+TEST(ArtStylesTest, AJigsawIsCutIntoTheSquarestGridItsPiecesFill) {
+    const std::pair<int, std::pair<int, int>> cases[] = {{4, {2, 2}}, {12, {4, 3}}, {24, {6, 4}},
+                                                         {9, {3, 3}}, {13, {4, 4}}, {1, {1, 1}}};
+    for (const auto& [pieces, grid] : cases) {
+        EXPECT_EQ(desktop::jigsawGrid(pieces), grid) << pieces << " pieces";
+    }
 }
 
 }  // namespace
