@@ -250,7 +250,7 @@ void drawIcon(DrawContext& ctx, const ObjectLook& look) {
     p.fill(p.roundRect(r, 10), tile);
     p.stroke(p.roundRect(inset(r, 1), 9), 2, lighter(tile, 0.4));
     if (picture) {
-        p.image(picture, nullptr, within);
+        p.picture(picture, within);
         return;
     }
     const std::string initial(name.empty() ? "?" : name.substr(0, 1));
