@@ -14,10 +14,10 @@ namespace keyhole {
 
 std::vector<const ContentModule*> gameModules() {
     std::vector<const ContentModule*> modules = {
-        &navigationModule(), &scriptOpsModule(), &resetsModule(),      &containersModule(),
-        &inventoryModule(),  &closeUpModule(),   &itemsModule(),       &shellVariablesModule(),
-        &bootModule(),       &soundModule(),     &progressionModule(), &levelSelectModule(),
-        &screensModule(),    &promotionModule(), &tutorialModule(),
+        &navigationModule(),     &scriptOpsModule(), &resetsModule(),    &containersModule(),
+        &inventoryModule(),      &closeUpModule(),   &clipPagesModule(), &itemsModule(),
+        &shellVariablesModule(), &bootModule(),      &soundModule(),     &progressionModule(),
+        &levelSelectModule(),    &screensModule(),   &promotionModule(), &tutorialModule(),
     };
     for (const ContentModule* puzzle : puzzleModules()) modules.push_back(puzzle);
     for (const ContentModule* room : roomModules()) modules.push_back(room);

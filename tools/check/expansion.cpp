@@ -128,17 +128,37 @@ void Expander::expandFromRest(Context& at) const {
         if (move.kind == Move::Kind::Solve) at.out.puzzles.push_back(move.object);
         if (scope_.isIcon(move.object) || scope_.inOverlay(move.object)) continue;
         std::vector<std::uint32_t> selections;
+        std::vector<std::uint32_t> hidden;
         attempt(at, true, [&](Stage& next, MoveRun& run) {
-            return at.play.step(next, move, run, problems, &selections);
+            const bool made = at.play.step(next, move, run, problems, &selections);
+            // An item whose icon a tap hid may have been selected before it, and stay so.
+            for (const LevelIcon& icon : scope_.icons()) {
+                if (move.kind != Move::Kind::Solve && move.kind != Move::Kind::Menu &&
+                    icon.selection != LevelIcon::kNoFlag && stage.object(icon.id).visible &&
+                    !next.object(icon.id).visible) {
+                    hidden.push_back(icon.selection);
+                }
+            }
+            return made;
         });
-        // The same tap with an item selected, for each item whose selection it read.
+        for (std::uint32_t flag : hidden) {
+            if (std::find(selections.begin(), selections.end(), flag) == selections.end()) {
+                selections.push_back(flag);
+            }
+        }
+        // The same tap with an item selected, for each item whose selection it read or
+        // whose icon it hid.
         for (std::uint32_t flag : selections) {
             const ObjectId item = scope_.iconSelectedBy(flag);
             if (!stage.object(item).visible) continue;  // not held
             const auto select = Play::tapOn(stage, item);
             if (!select) {
-                at.out.broken = "on frame " + std::to_string(stage.frame()) + " the icon " +
-                                stage.placement(item).name + " cannot be tapped";
+                // Only a tap that reads the selection needs the item selected over this view.
+                const bool read = std::find(hidden.begin(), hidden.end(), flag) == hidden.end();
+                if (read) {
+                    at.out.broken = "on frame " + std::to_string(stage.frame()) + " the icon " +
+                                    stage.placement(item).name + " cannot be tapped";
+                }
                 continue;
             }
             attempt(at, true, [&](Stage& next, MoveRun& run) {

@@ -49,16 +49,20 @@ bool Play::step(Stage& stage, const Move& move, MoveRun& run, std::vector<std::s
     if (!outcome.problem.empty()) report(outcome.problem);
     for (const std::string& defect : defects_.defects) report(defect);
     if (const std::string broken = brokenInvariant(stage); !broken.empty()) report(broken);
+    // Another room's objects and variables must stay as the level found them. (Read
+    // through a const stage: reading through `object` would log a touch.)
+    const Stage& after = stage;
     for (std::size_t i = touched; i < log_.objects.size(); ++i) {
         const ObjectId id = log_.objects[i];
-        if (!scope_.relevant(id)) {
+        if (!scope_.relevant(id) && !sameObjectState(after.object(id), scope_.start().object(id))) {
             report("it changes " + stage.placement(id).name + ", an object of another room");
             break;
         }
     }
     for (std::size_t i = written; i < log_.written.size(); ++i) {
         const std::uint32_t index = log_.written[i];
-        if (!scope_.relevantVariable(index)) {
+        if (!scope_.relevantVariable(index) &&
+            stage.vars().get(index) != scope_.start().vars().get(index)) {
             report("it changes " + schema.decl(index).name + ", a variable of another room");
             break;
         }
