@@ -42,7 +42,8 @@ struct CloseUpRun {
 //   re-opening it at once: that re-open (hiding through the icon, then opening again) is
 //   one of the taps tried inside every close-up;
 // - an item can be selected over every view: a way that needs an item whose icon lies
-//   under the view cannot be made here, and is reported as not holding.
+//   under an object of the view cannot be made here, and is reported as not holding (an
+//   icon under another icon or under the close-up is the same over every view).
 // A check that fails sets `broken`, and the level is searched move by move instead.
 class CloseUps {
 public:

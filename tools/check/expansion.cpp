@@ -134,8 +134,8 @@ void Expander::expandFromRest(Context& at) const {
             // An item whose icon a tap hid may have been selected before it, and stay so.
             for (const LevelIcon& icon : scope_.icons()) {
                 if (move.kind != Move::Kind::Solve && move.kind != Move::Kind::Menu &&
-                    icon.selection != LevelIcon::kNoFlag && stage.object(icon.id).visible &&
-                    !next.object(icon.id).visible) {
+                    icon.selection != LevelIcon::kNoFlag && scope_.selectionUsed(icon.selection) &&
+                    stage.object(icon.id).visible && !next.object(icon.id).visible) {
                     hidden.push_back(icon.selection);
                 }
             }
@@ -155,9 +155,9 @@ void Expander::expandFromRest(Context& at) const {
             if (!select) {
                 // Only a tap that reads the selection needs the item selected over this view.
                 const bool read = std::find(hidden.begin(), hidden.end(), flag) == hidden.end();
-                if (read) {
+                if (read && at.play.coveredByTheView(stage, item)) {
                     at.out.broken = "on frame " + std::to_string(stage.frame()) + " the icon " +
-                                    stage.placement(item).name + " cannot be tapped";
+                                    stage.placement(item).name + " lies under the view";
                 }
                 continue;
             }

@@ -51,10 +51,11 @@ struct Workspace {
 
 // Expands the states of one level. In the search over rest states (no item selected, no
 // close-up open) a move is a tap from rest; "select an item, then tap" for the taps that
-// read that item's selection or hide its icon; or a way through a close-up (see
-// CloseUps); each is brought back to rest with the taps that close the close-up and
-// clear the selection, which the playthrough counts. A state that cannot be brought back
-// to rest is expanded move by move, as every state is in the exhaustive search.
+// read that item's selection, or hide the icon of an item that a hotspot of the level
+// uses; or a way through a close-up (see CloseUps); each is brought back to rest with
+// the taps that close the close-up and clear the selection, which the playthrough counts.
+// A state that cannot be brought back to rest is expanded move by move, as every state
+// is in the exhaustive search.
 class Expander {
 public:
     // `progress`: each successor's progressKey is wanted too; `screens`, when given, is
