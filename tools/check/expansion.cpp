@@ -105,6 +105,52 @@ void Expander::emit(Context& at, MoveRun run) const {
     at.out.next.push_back(std::move(successor));
 }
 
+// The main menu and back through resume: on the way to the main menu every object of the
+// room is dropped, so that from rest the state it leads to depends only on the variables,
+// the items held and spent, the overlay and the random source, whatever the view. Kept by
+// those, it is made for real on its first uses again and compared.
+void Expander::toMenu(Context& at, const Move& move) const {
+    constexpr int kChecks = 2;
+    const Stage& stage = at.stage();
+    std::uint64_t by = 0x9e3779b97f4a7c15ULL;
+    auto mix = [&](std::uint64_t value) {
+        by ^= value + 0x9e3779b97f4a7c15ULL + (by << 6) + (by >> 2);
+    };
+    for (std::uint32_t index : at.space.changed) {
+        mix(index);
+        mix(std::hash<std::string>{}(formatValue(stage.vars().get(index))));
+    }
+    for (const LevelIcon& icon : scope_.icons()) {
+        mix(std::uint64_t{stage.object(icon.id).visible} | std::uint64_t{stage.iconSpent(icon.id)}
+                                                               << 1);
+    }
+    if (scope_.overlay() != kNoObject) {
+        mix(static_cast<std::uint64_t>(stage.object(scope_.overlay()).ownFrame));
+    }
+    mix(stage.randomState());
+    auto known = at.space.menu.find(by);
+    if (known != at.space.menu.end() && known->second.second >= kChecks) {
+        Successor again = known->second.first;
+        if (again.snapshot && known_.count(again.key)) again.snapshot.reset();
+        at.out.next.push_back(std::move(again));
+        return;
+    }
+    const std::size_t before = at.out.next.size();
+    attempt(at, true, [&](Stage& next, MoveRun& run) {
+        return at.play.step(next, move, run, at.out.problems);
+    });
+    if (at.out.next.size() == before) return;  // back where it started, or gone wrong
+    const Successor& made = at.out.next.back();
+    if (known == at.space.menu.end()) {
+        at.space.menu.emplace(by, std::pair{made, 1});
+    } else if (known->second.first.key != made.key) {
+        at.out.broken = "on frame " + std::to_string(stage.frame()) +
+                        " the main menu and resume lead elsewhere than from another view";
+    } else {
+        ++known->second.second;
+    }
+}
+
 void Expander::expandMoveByMove(Context& at) const {
     std::vector<ObjectId> covered;
     const std::vector<Move> moves = player_.moves(at.stage(), &at.out.exit, &covered);
@@ -127,6 +173,10 @@ void Expander::expandFromRest(Context& at) const {
     for (const Move& move : moves) {
         if (move.kind == Move::Kind::Solve) at.out.puzzles.push_back(move.object);
         if (scope_.isIcon(move.object) || scope_.inOverlay(move.object)) continue;
+        if (move.kind == Move::Kind::Menu) {
+            toMenu(at, move);
+            continue;
+        }
         std::vector<std::uint32_t> selections;
         std::vector<std::uint32_t> hidden;
         attempt(at, true, [&](Stage& next, MoveRun& run) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tools/check/close_ups.h"
@@ -47,6 +48,9 @@ struct Workspace {
     std::vector<std::uint32_t> changed;     // the variables of `stage` off their start
     std::vector<std::uint32_t> candidates;  // and those a move may have changed besides
     CloseUps closeUps;
+    // Where the main menu and resume lead, by what they depend on (see Expander::toMenu),
+    // with how often each was checked by making the move for real.
+    std::unordered_map<std::uint64_t, std::pair<Successor, int>> menu;
 };
 
 // Expands the states of one level. In the search over rest states (no item selected, no
@@ -82,6 +86,7 @@ private:
     template <typename MakeSteps>
     void attempt(Context& at, bool toRest, MakeSteps&& makeSteps) const;
     void emit(Context& at, MoveRun run) const;
+    void toMenu(Context& at, const Move& move) const;
 
     const LevelScope& scope_;
     const Player& player_;
