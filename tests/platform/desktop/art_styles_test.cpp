@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/desktop/joined_picture.h"
 #include "puzzles/text_locks.h"
 #include "runtime/screen_layout.h"
-
 #include "support/fixture.h"
 
 namespace keyhole {
@@ -62,6 +62,14 @@ TEST(ArtStylesTest, ALetterWheelsStripHoldsItsLettersAboveIt) {
     // Each letter has room to be drawn at the strip's size.
     EXPECT_GE(end.h, layout::lineHeight(rules.stripSize));
     EXPECT_GE(end.w, layout::textWidth("W", rules.stripSize));
+}
+
+TEST(ArtStylesTest, AJigsawIsCutIntoTheSquarestGridItsPiecesFill) {
+    const std::pair<int, std::pair<int, int>> cases[] = {{4, {2, 2}}, {12, {4, 3}}, {24, {6, 4}},
+                                                         {9, {3, 3}}, {13, {4, 4}}, {1, {1, 1}}};
+    for (const auto& [pieces, grid] : cases) {
+        EXPECT_EQ(desktop::jigsawGrid(pieces), grid) << pieces << " pieces";
+    }
 }
 
 }  // namespace
