@@ -220,13 +220,28 @@ void checkItemNames(const Content& content, Findings& findings) {
     if (overlay != kNoObject) {
         const Timeline& own =
             content.timelines[static_cast<std::size_t>(content.placements[overlay].ownTimeline)];
+        std::string lastIcon;  // of the nearest labelled close-up at or before the frame
         for (int frame = 1; frame <= own.frameCount; ++frame) {
-            const std::string& label = own.labels[static_cast<std::size_t>(frame - 1)];
+            const auto index = static_cast<std::size_t>(frame - 1);
+            const std::string& label = own.labels[index];
             const std::string icon = closeUpIcon(label);
-            if (icon.empty() || !shipped(icon) || !itemName(content, icon).empty()) continue;
-            findings.problem(std::string(names::room(icon)),
-                             "close-up \"" + label + "\" (overlay frame " + std::to_string(frame) +
-                                 ") has no title: its item " + icon + " has no name");
+            if (!icon.empty()) {
+                lastIcon = icon;
+                if (!shipped(icon) || !itemName(content, icon).empty()) continue;
+                findings.problem(std::string(names::room(icon)),
+                                 "close-up \"" + label + "\" (overlay frame " +
+                                     std::to_string(frame) + ") has no title: its item " + icon +
+                                     " has no name");
+                continue;
+            }
+            // A close-up reached a step on from the one before it needs a caption of its own.
+            if (lastIcon.empty() || !shipped(lastIcon) || !own.scripted[index] ||
+                !closeUpTitle(content, own, frame).empty())
+                continue;
+            findings.problem(std::string(names::room(lastIcon)),
+                             "close-up overlay frame " + std::to_string(frame) +
+                                 ", a step on from " + lastIcon + "'s, has no title: give it " +
+                                 "a frame record with in=examine_mc and a caption");
         }
     }
     for (const std::string& stray : content.strayItems) {

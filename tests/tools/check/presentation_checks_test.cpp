@@ -9,8 +9,8 @@
 namespace keyhole::check {
 namespace {
 
-// Room 11 on the game's own frames, with one icon and one close-up; each case adds the
-// assets it is about.
+// Room 11 on the game's own frames, with two icons and a close-up that steps on to a
+// second; each case adds the assets it is about.
 const char* kAssets = R"(
 stage frames=622
 frame 340 caption="The yard"
@@ -21,16 +21,18 @@ object invplace_2 clip on=1-622 at=400,612,110,100 frames=2 layer=60
 object s11_endlevel button on=350 at=100,100,100,100 layer=10 caption="Out"
 )";
 
-const char* kNamed = R"(
+const char* kItemNames = R"(
 item s11_cutter1 caption="Cutter handles"
 item s11_cutter2 caption="Cutter jaws"
 )";
+const std::string kNamed =
+    kItemNames + std::string("frame 63 in=examine_mc caption=\"Bolt cutter\"\n");
 
 struct Case {
     const char* name;
     std::string assets;
     const char* finding;    // a line that must be reported, or "" for none at all
-    bool withNames = true;  // both items named as well
+    bool withNames = true;  // both items and the second close-up named as well
 };
 
 std::vector<std::string> problemsOf(const std::string& assets) {
@@ -38,7 +40,7 @@ std::vector<std::string> problemsOf(const std::string& assets) {
         .name = "room 11",
         .icons = {{"s11_cutter1", 1}, {"s11_cutter2", 2, IconAction::SelectAndExamine}},
         .frames = {{340, {}}, {341, {}}, {350, {tap("s11_endlevel", "GoToNo_fnc", {340, ""})}}},
-        .clipFrames = {{"examine_mc", 62, {}}},
+        .clipFrames = {{"examine_mc", 62, {}}, {"examine_mc", 63, {}}},
     };
     auto modules = test::genericModules();
     modules.push_back(&room);
@@ -59,6 +61,8 @@ TEST(PresentationChecks, FindWhatAPlayerCannotReadOrName) {
          "11: icon s11_cutter1 has no name for the player", false},
         {"a close-up whose item has no name", "item s11_cutter1 caption=\"Cutter handles\"\n",
          "11: close-up \"cutter2_11\" (overlay frame 62) has no title", false},
+        {"a close-up a step on without a caption", kItemNames,
+         "11: close-up overlay frame 63, a step on from s11_cutter2's, has no title", false},
         {"an item record of no icon", "item s11_cutter9 caption=\"Nine\"\n",
          "item s11_cutter9: names no item icon"},
         {"a caption too long for the top", "frame 341 caption=\"" + std::string(120, 'W') + "\"\n",
