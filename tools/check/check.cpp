@@ -8,6 +8,7 @@
 #include "tools/check/coverage_checks.h"
 #include "tools/check/presentation_checks.h"
 #include "tools/check/static_checks.h"
+#include "tools/check/threads.h"
 
 namespace keyhole::check {
 
@@ -97,19 +98,32 @@ CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckO
     checkItemNames(*content, report.findings);
     checkLayout(content, report.findings);
     if (!options.solve) return report;
+    std::vector<const RoomReference*> chosen;
     for (const RoomReference* room : roomsInPlayOrder(*content)) {
-        const bool chosen = options.rooms.empty() ||
-                            std::find(options.rooms.begin(), options.rooms.end(), room->number) !=
-                                options.rooms.end();
-        if (!chosen) continue;
-        SolverOptions solver = options.solver;
-        solver.progress = solver.progress || options.compare;
-        report.levels.push_back(solveLevel(content, *room, solver));
-        checkFramesReached(ContentIndex(*content), *room, report.levels.back(), report.findings);
-        if (options.compare && !options.solver.exhaustive) {
-            report.comparisons.push_back(
-                compareSearches(content, *room, report.levels.back(), options.solver));
+        if (options.rooms.empty() || std::find(options.rooms.begin(), options.rooms.end(),
+                                               room->number) != options.rooms.end()) {
+            chosen.push_back(room);
         }
+    }
+    // Whole levels are searched side by side, each on its share of the threads: the
+    // layers of most levels are too small to keep several threads busy, and the levels
+    // share nothing.
+    const std::size_t threads = options.solver.threads ? options.solver.threads : usableCores();
+    const std::size_t side = std::max<std::size_t>(1, std::min(threads, chosen.size()));
+    SolverOptions solver = options.solver;
+    solver.progress = solver.progress || options.compare;
+    solver.threads = threads / side;
+    const bool compare = options.compare && !options.solver.exhaustive;
+    report.levels.resize(chosen.size());
+    if (compare) report.comparisons.resize(chosen.size());
+    shareOut(chosen.size(), side, [&](std::size_t i, std::size_t) {
+        report.levels[i] = solveLevel(content, *chosen[i], solver);
+        if (compare)
+            report.comparisons[i] = compareSearches(content, *chosen[i], report.levels[i], solver);
+    });
+    const ContentIndex index(*content);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        checkFramesReached(index, *chosen[i], report.levels[i], report.findings);
     }
     return report;
 }
