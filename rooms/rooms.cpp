@@ -20,6 +20,7 @@ std::vector<const ContentModule*> roomModules() {
         &room14(),
         &room15(),
         &room16(),
+        &room17(),
         &room19(),
         &room20(),
     };

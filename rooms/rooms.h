@@ -22,6 +22,7 @@ const ContentModule& room13();
 const ContentModule& room14();
 const ContentModule& room15();
 const ContentModule& room16();
+const ContentModule& room17();
 const ContentModule& room19();
 const ContentModule& room20();
 
