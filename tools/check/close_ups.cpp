@@ -164,6 +164,7 @@ CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play
         record();
         if (opened) {
             visited.insert(stateKey(*pool_[first], scope_, keyBuffer_));
+            if (screens_) screens_->reached(*pool_[first]);
             nodes.push_back({first, std::move(run)});
         }
     }
@@ -175,6 +176,7 @@ CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play
         const bool made = makeSteps(*pool_[child], run) && !run.broken;
         record();
         if (made && visited.insert(stateKey(*pool_[child], scope_, keyBuffer_)).second) {
+            if (screens_) screens_->reached(*pool_[child]);
             nodes.push_back({child, std::move(run)});
         } else {
             used_ = child;

@@ -97,7 +97,10 @@ void Expander::emit(Context& at, MoveRun run) const {
     if (progress_) successor.progress = progressKey(next, scope_, &changed);
     successor.frame = next.frame();
     successor.rest = atRest(next, scope_);
-    if (!known_.count(successor.key)) successor.snapshot = codec_.encode(next, at.space.buffers);
+    if (!known_.count(successor.key)) {
+        successor.snapshot = codec_.encode(next, at.space.buffers);
+        if (screens_) screens_->reached(next);
+    }
     successor.run = std::move(run);
     at.out.next.push_back(std::move(successor));
 }

@@ -36,7 +36,8 @@ struct Expansion {
 // What one thread keeps between expansions: its logs and the stages whose storage each
 // copy reuses.
 struct Workspace {
-    Workspace(const LevelScope& scope, const Player& player) : closeUps(scope, player) {}
+    Workspace(const LevelScope& scope, const Player& player, ScreenWatch* screens = nullptr)
+        : closeUps(scope, player, screens) {}
 
     DefectLog defects;
     AccessLog log;
@@ -61,16 +62,18 @@ struct Workspace {
 // is in the exhaustive search.
 class Expander {
 public:
-    // `progress`: each successor's progressKey is wanted too.
+    // `progress`: each successor's progressKey is wanted too; `screens`, when given, is
+    // shown each successor not known before.
     Expander(const LevelScope& scope, const Player& player, StateCodec& codec,
              const std::unordered_map<std::uint64_t, std::uint32_t>& known, bool exhaustive,
-             bool progress)
+             bool progress, ScreenWatch* screens = nullptr)
         : scope_(scope),
           player_(player),
           codec_(codec),
           known_(known),
           exhaustive_(exhaustive),
-          progress_(progress) {}
+          progress_(progress),
+          screens_(screens) {}
 
     Expansion expand(const StateSnapshot& snapshot, bool rest, Workspace& space) const;
 
@@ -91,6 +94,7 @@ private:
     const std::unordered_map<std::uint64_t, std::uint32_t>& known_;
     bool exhaustive_;
     bool progress_;
+    ScreenWatch* screens_;
 };
 
 }  // namespace keyhole::check
