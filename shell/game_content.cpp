@@ -28,7 +28,7 @@ GameLoad loadGame(const std::filesystem::path& assetDirectory) {
     AssetLoadResult assets = loadAssetPackage(assetDirectory);
     if (!assets.errors.empty()) return {nullptr, std::move(assets.errors)};
     const auto modules = gameModules();
-    BuildResult built = buildContent(assets.package, modules);
+    BuildResult built = buildContent(std::move(assets.package), modules);
     return {std::move(built.content), std::move(built.errors)};
 }
 
