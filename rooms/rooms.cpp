@@ -21,6 +21,7 @@ std::vector<const ContentModule*> roomModules() {
         &room15(),
         &room16(),
         &room17(),
+        &room18(),
         &room19(),
         &room20(),
     };
