@@ -101,6 +101,7 @@ RoomTable table() {
                      // player who left that view by the menu comes back here and finds it
                      // in the bag again, so that its colours can still be seen.
                      guarded("ipad2_test_18", runOn("s18_ipad2", "showIcon", {"ipad2"})),
+                     runOn("s18_mskexit", "setVisible", {when("key2_test_18")}),
                      tap("s18_mirror", "GoToNo_fnc", {534, ""}),
                      tap("s18_rack", "GoToNo_fnc", {539, ""}),
                      tap("s18_bed", "GoToNo_fnc", {545, ""}),
@@ -235,6 +236,8 @@ RoomTable table() {
                  }},
                 {563,
                  {
+                     runOn("s18_mskexit", "setVisible", {when("key2_test_18")}),
+                     runOn("s18_mskexitleaf", "setVisible", {when("key2_test_18")}),
                      tap("s18_opendoor", "openDoor_fnc1"),
                  }},
                 {564,
