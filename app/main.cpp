@@ -97,9 +97,7 @@ int main(int argc, char** argv) {
     if (screenshot && (options.script.empty() || options.screenshot.empty())) {
         return usageError("--script and --screenshot go together");
     }
-    options.openNetwork = keyhole::openNetwork;
-    options.addressParser = keyhole::addressParser;
-    options.openSound = keyhole::openSound;
+    keyhole::prepareWindowRun(options);
     std::string problem;
     const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
     if (!window) {

@@ -266,5 +266,42 @@ TEST_F(FeedbackTest, EffectsAreDrawnOverTheStage) {
     EXPECT_GT(differing, 1000);
 }
 
+// A taken item flies from where it lay to its slot, and the slot shows it only once it
+// is there: no second copy waits in the bag.
+TEST_F(FeedbackTest, ATakenItemShowsInItsSlotOnlyOnceItArrives) {
+    const auto& fonts = test::offscreenSdl();
+    auto feedback = makeFeedback();
+    startRoom11(*feedback);
+    tapThrough(*feedback, "s11_tree");
+    const auto draw = [&](const Effects& effects) {
+        return desktop::drawOffscreen(*stage_, fonts, KEYHOLE_TEST_ASSETS, 640, 360, effects);
+    };
+    const auto empty = draw({});
+    tapThrough(*feedback, "s11_getcutter2");
+    Effects midway = feedback->effectsAt(now_ + 100);
+    ASSERT_EQ(midway.flying, stage_->find("s11_cutter2"));
+    const auto flying = draw(midway);
+    const auto arrived = draw({});
+    ASSERT_TRUE(empty && flying && arrived);
+    const Rect slot = stage_->boundsOf(midway.flying);
+    auto differing = [&](const SDL_Surface* a, const SDL_Surface* b) {
+        int count = 0;
+        for (int y = static_cast<int>(slot.y / 2); y < static_cast<int>((slot.y + slot.h) / 2);
+             ++y) {
+            for (int x = static_cast<int>(slot.x / 2); x < static_cast<int>((slot.x + slot.w) / 2);
+                 ++x) {
+                const auto* pa = static_cast<const Uint32*>(a->pixels) + y * (a->pitch / 4) + x;
+                const auto* pb = static_cast<const Uint32*>(b->pixels) + y * (b->pitch / 4) + x;
+                count += *pa != *pb;
+            }
+        }
+        return count;
+    };
+    const double progress = midway.flyingProgress;
+    EXPECT_LT(progress, 0.5);  // still far from the slot
+    EXPECT_EQ(differing(flying.get(), empty.get()), 0);
+    EXPECT_GT(differing(arrived.get(), empty.get()), 100);
+}
+
 }  // namespace
 }  // namespace keyhole
