@@ -104,7 +104,7 @@ private:
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
     void drawCaption(std::string_view caption, const layout::Caption& at);
     void drawHint(const layout::Hint& hint);
-    void drawEffects(const Stage& stage);
+    void drawEffects(const Stage& stage, bool closeUpOpen);
     // A band of words over the view, kept as a look; its copy is faded by `opacity`.
     void drawBand(const std::string& key, const Rect& band, std::string_view text, double size,
                   double opacity);
