@@ -50,6 +50,12 @@ public:
     // Whether anything still moves at that moment, so that frames must keep coming.
     bool moving(std::uint32_t now) const;
 
+    // The content was built anew: the objects it followed are other objects now.
+    void forgetObjects() {
+        flight_ = {};
+        flying_ = kNoObject;
+    }
+
     // The walkthrough panel, while it is open: it takes the taps and the wheel.
     bool panelOpen() const { return !panel_.empty(); }
     void scrollPanel(double lines);
