@@ -11,6 +11,7 @@ const ContentModule& resetsModule();
 const ContentModule& containersModule();
 const ContentModule& inventoryModule();
 const ContentModule& closeUpModule();
+const ContentModule& clipPagesModule();
 const ContentModule& itemsModule();
 
 }  // namespace keyhole

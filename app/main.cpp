@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     }
     options.openNetwork = keyhole::openNetwork;
     options.addressParser = keyhole::addressParser;
+    options.openSound = keyhole::openSound;
     std::string problem;
     const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
     if (!window) {

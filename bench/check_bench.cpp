@@ -1,12 +1,7 @@
 #include <benchmark/benchmark.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fcntl.h>
+#include <cstdio>
 
-#include "bench_report.h"
 #include "shell/game_content.h"
 #include "tools/check/game_state.h"
 #include "tools/check/level_scope.h"
@@ -73,36 +68,22 @@ struct Run {
     bool ok = false;
 };
 
-// keyhole-check over the shipped game, bound to the first two cores this process may
-// use: its wall time and its peak resident memory.
+// keyhole-check over the shipped game on two cores, run by a small program of its own so
+// that its peak memory is its own.
 Run checkOnTwoCores() {
     Run run;
-    const long long started = bench::monotonicNs();
-    const pid_t child = fork();
-    if (child < 0) return run;
-    if (child == 0) {
-        cpu_set_t allowed, two;
-        CPU_ZERO(&two);
-        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
-            for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
-                if (CPU_ISSET(cpu, &allowed)) {
-                    CPU_SET(cpu, &two);
-                    ++taken;
-                }
-            }
-            sched_setaffinity(0, sizeof(two), &two);
-        }
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        execl(KEYHOLE_CHECK_BINARY, "keyhole-check", "--assets", KEYHOLE_BENCH_ASSETS, nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return run;
-    run.seconds = static_cast<double>(bench::monotonicNs() - started) / 1e9;
-    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    FILE* pipe = popen("'" KEYHOLE_TWO_CORES "' '" KEYHOLE_CHECK_BINARY
+                       "' --assets '" KEYHOLE_BENCH_ASSETS "'",
+                       "r");
+    if (!pipe) return run;
+    double seconds = 0;
+    long peakKb = 0;
+    int status = -1;
+    const bool read = std::fscanf(pipe, "%lf %ld %d", &seconds, &peakKb, &status) == 3;
+    pclose(pipe);
+    run.seconds = seconds;
+    run.peakMb = static_cast<double>(peakKb) / 1024.0;
+    run.ok = read && status == 0;
     return run;
 }
 

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         return true;
     };
     options.openNetwork = keyhole::openNetwork;
+    options.openSound = keyhole::openSound;
     std::string problem;
     const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
     if (!window) {

@@ -1,6 +1,11 @@
 #include "platform/picture_header.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
+#include <vector>
+
+#include "runtime/number_text.h"
 
 namespace keyhole {
 
@@ -82,7 +87,68 @@ std::optional<PictureSize> webpSize(std::string_view b) {
     return std::nullopt;
 }
 
+// The value of the attribute on the element's text, or nothing.
+std::optional<std::string_view> attributeOf(std::string_view element, std::string_view name) {
+    for (std::size_t at = element.find(name); at != std::string_view::npos;
+         at = element.find(name, at + 1)) {
+        const char before = at > 0 ? element[at - 1] : ' ';
+        const std::size_t equals = at + name.size();
+        if ((before != ' ' && before != '\n' && before != '\t' && before != '\r') ||
+            equals + 1 >= element.size() || element[equals] != '=') {
+            continue;
+        }
+        const char quote = element[equals + 1];
+        if (quote != '"' && quote != '\'') continue;
+        const std::size_t end = element.find(quote, equals + 2);
+        if (end == std::string_view::npos) return std::nullopt;
+        return element.substr(equals + 2, end - equals - 2);
+    }
+    return std::nullopt;
+}
+
+// The numbers of a list separated by spaces or commas, each perhaps followed by its
+// unit ("20", "12.5px"); nothing when a word of it is no number.
+std::optional<std::vector<double>> numbersOf(std::string_view text) {
+    std::vector<double> numbers;
+    constexpr std::string_view kBetween = " ,\t\r\n";
+    for (std::size_t at = text.find_first_not_of(kBetween); at != std::string_view::npos;
+         at = text.find_first_not_of(kBetween, at)) {
+        const std::size_t end = std::min(text.find_first_of(kBetween, at), text.size());
+        std::string_view word = text.substr(at, end - at);
+        while (!word.empty() &&
+               (std::isalpha(static_cast<unsigned char>(word.back())) != 0 || word.back() == '%')) {
+            word.remove_suffix(1);
+        }
+        const std::optional<double> number = readNumber(word);
+        if (!number) return std::nullopt;
+        numbers.push_back(*number);
+        at = end;
+    }
+    return numbers;
+}
+
 }  // namespace
+
+std::optional<VectorShape> declaredVectorShape(std::string_view svg) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view root = svg.substr(open, close - open);
+    auto positive = [](double w, double h) -> std::optional<VectorShape> {
+        if (!(w > 0) || !(h > 0)) return std::nullopt;
+        return VectorShape{w, h};
+    };
+    if (const auto box = attributeOf(root, "viewBox")) {
+        const auto numbers = numbersOf(*box);
+        if (!numbers || numbers->size() != 4) return std::nullopt;
+        return positive((*numbers)[2], (*numbers)[3]);
+    }
+    const auto width = attributeOf(root, "width"), height = attributeOf(root, "height");
+    if (!width || !height) return std::nullopt;
+    const auto w = numbersOf(*width), h = numbersOf(*height);
+    if (!w || !h || w->size() != 1 || h->size() != 1) return std::nullopt;
+    return positive(w->front(), h->front());
+}
 
 std::optional<PictureSize> declaredPictureSize(std::string_view bytes) {
     if (!looksLikePicture(bytes)) return std::nullopt;

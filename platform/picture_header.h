@@ -15,4 +15,13 @@ struct PictureSize {
 // for bytes that do not begin as one of those pictures does.
 std::optional<PictureSize> declaredPictureSize(std::string_view bytes);
 
+// The proportions an SVG picture's root element states: the width and height of its
+// viewBox, else its width and height attributes (in whatever units they give); nothing
+// when it states neither, or states a size that is not positive.
+struct VectorShape {
+    double width = 0;
+    double height = 0;
+};
+std::optional<VectorShape> declaredVectorShape(std::string_view svg);
+
 }  // namespace keyhole

@@ -13,9 +13,6 @@ namespace keyhole {
 
 namespace {
 
-// Twelve tiles are tested, whatever number was scrambled.
-constexpr std::string_view kWholePicture = "000000000000";
-
 void scrambleTiles(const Call& call) {
     Stage& stage = call.stage();
     const std::string_view room = call.text(1);
@@ -37,8 +34,9 @@ void composesScramble(ComposedNames& names) {
     }
 }
 
+// Twelve tiles are tested, whatever number was scrambled.
 void composesTurn(ComposedNames& names) {
-    names.pieces("jig", kWholePicture.size());
+    names.pieces("jig", static_cast<std::size_t>(TileBoard{}.tiles));
     names.variable(names::solved("jig", names.room()));
     names.sound("Click");
     names.sound("Beepreset");
@@ -49,14 +47,15 @@ PuzzleEntry uprightEntryOfUse(const ActionUse& use) { return uprightEntry(names:
 
 }  // namespace
 
-void turnTile(const Call& call, ObjectId clip) {
-    call.stage().play("Click");
+void turnTile(const Call& call, ObjectId clip, const TileBoard& board) {
+    call.stage().play(board.turnSound);
     ObjectState* turned = tapped(call);
     if (!turned) {
         return;
     }
     turned->setRotation(turned->rotation + 90);
-    runCheck(call, {Solution(kWholePicture),
+    const std::string wholePicture(static_cast<std::size_t>(board.tiles), '0');
+    runCheck(call, {Solution(wholePicture),
                     [&](int k, std::string_view entry) {
                         const ObjectState* tile = piece(call, "jig", k);
                         return tile && tile->rotation == digitOf(entry);
@@ -65,13 +64,13 @@ void turnTile(const Call& call, ObjectId clip) {
                     ""});
 }
 
-PuzzleEntry uprightEntry(std::string_view room) {
+PuzzleEntry uprightEntry(std::string_view room, const TileBoard& board) {
     PuzzleEntry entry{.reading = PuzzleEntry::Reading::Angle,
                       .cycle = 4,
                       .solvedFlag = names::solved("jig", room),
                       .solution = "every tile upright"};
-    for (std::size_t k = 1; k <= kWholePicture.size(); ++k) {
-        std::string tile = names::piece(room, "jig", static_cast<int>(k));
+    for (int k = 1; k <= board.tiles; ++k) {
+        std::string tile = names::piece(room, "jig", k);
         entry.pieces.push_back({tile, tile, "0"});
     }
     return entry;

@@ -22,36 +22,13 @@ namespace {
 // pages), leafed on page by page and shut again from the last pages.
 namespace book {
 
-// The clip the tapped page button stands in.
-ObjectId bookOf(const Call& call) {
-    const Stage& stage = call.stage();
-    return stage.content()
-        .timelines[static_cast<std::size_t>(stage.placement(call.self()).timeline)]
-        .owner;
-}
-
-void leafOn(const Call& call) {
-    call.stage().play("Openbook");
-    const ObjectId book = bookOf(call);
-    if (book != kNoObject) call.stage().clipGoTo(book, call.stage().object(book).ownFrame + 1);
-}
-
-void shut(const Call& call) {
-    call.stage().play("Closebook");
-    const ObjectId book = bookOf(call);
-    if (book != kNoObject) call.stage().clipGoTo(book, 1);
-}
-
-void composesLeafing(ComposedNames& names) { names.sound("Openbook"); }
-void composesShutting(ComposedNames& names) { names.sound("Closebook"); }
-
 RoomDevice device() {
     return {
         .name = "diary",
-        .actions =
+        .handlers =
             {
-                {"f03_bo1", leafOn, "", {composesLeafing}},
-                {"f03_bo2", shut, "", {composesShutting}},
+                {"f03_bo1", {run("turnPage", {"Openbook"})}},
+                {"f03_bo2", {run("firstPage", {"Closebook"})}},
             },
         .clipFrames =
             {

@@ -15,9 +15,9 @@ namespace {
 
 // Attributes the front ends read; any other unknown attribute is a mistake in the file.
 const std::set<std::string, std::less<>> kArtKeys = {
-    "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph", "label",  "palette",
-    "background", "align",  "size",    "clue",   "note",   "ink",   "font",  "border", "icon",
-    "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes", "tempo",  "decay",
+    "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph",  "label",  "palette",
+    "background", "align",  "size",    "clue",   "note",   "ink",   "font",   "border", "icon",
+    "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes",  "tempo",  "decay",
     "noise",      "repeat", "piece",   "image",  "points", "hint",  "solves",
 };
 
@@ -28,10 +28,12 @@ struct Token {
     std::string value;
 };
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
     std::size_t i = 0;
     while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+        if (isBlank(line[i])) {
             ++i;
             continue;
         }
@@ -39,8 +41,14 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error
         std::string current;
         bool quoted = false;
         while (i < line.size()) {
+            // A run of ordinary characters is taken at once.
+            const std::size_t special = line.find_first_of(quoted ? "\"\\" : " \t\r\"=", i);
+            const std::size_t stop = special == std::string_view::npos ? line.size() : special;
+            current.append(line.substr(i, stop - i));
+            i = stop;
+            if (i == line.size()) break;
             const char c = line[i];
-            if (!quoted && (c == ' ' || c == '\t' || c == '\r')) break;
+            if (!quoted && isBlank(c)) break;
             if (c == '"') {
                 quoted = !quoted;
                 ++i;
@@ -53,7 +61,7 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error
                 continue;
             }
             if (!quoted && c == '=' && token.key.empty() && !current.empty()) {
-                token.key = current;
+                token.key = std::move(current);
                 current.clear();
                 ++i;
                 continue;
@@ -175,13 +183,13 @@ void readObject(RecordReader& record, AssetPackage& package) {
     placed.kind = *kind;
     bool hasSpans = false;
     bool hasRect = false;
+    const auto where = [&] { return "object " + excerpt(placed.name) + ": "; };
     for (const auto& [key, value] : record.attributes()) {
-        const std::string where = "object " + excerpt(placed.name) + ": ";
         bool ok = true;
         if (key == "on") {
             std::string error;
             placed.spans = parseSpans(value, &error);
-            if (placed.spans.empty()) record.fail(where + error);
+            if (placed.spans.empty()) record.fail(where() + error);
             hasSpans = true;  // reported once, above, when it is wrong
             continue;
         }
@@ -207,17 +215,16 @@ void readObject(RecordReader& record, AssetPackage& package) {
         } else if (kArtKeys.count(key)) {
             placed.art[key] = value;
         } else {
-            record.fail(where + "unknown attribute '" + excerpt(key) + "'");
+            record.fail(where() + "unknown attribute '" + excerpt(key) + "'");
             continue;
         }
-        if (!ok) record.fail(where + "'" + key + "' has a bad value '" + excerpt(value) + "'");
+        if (!ok) record.fail(where() + "'" + key + "' has a bad value '" + excerpt(value) + "'");
     }
-    const std::string name = excerpt(placed.name);
-    if (!hasSpans) record.fail("object " + name + ": 'on=' (its frames) is missing");
-    if (!hasRect) record.fail("object " + name + ": 'at=x,y,w,h' is missing");
+    if (!hasSpans) record.fail(where() + "'on=' (its frames) is missing");
+    if (!hasRect) record.fail(where() + "'at=x,y,w,h' is missing");
     if (placed.kind == ObjectKind::Clip && object.ownFrames == 0) object.ownFrames = 1;
     if (placed.kind != ObjectKind::Clip && object.ownFrames != 0) {
-        record.fail("object " + name + ": only clips have frames of their own");
+        record.fail(where() + "only clips have frames of their own");
     }
     package.objects.push_back(std::move(object));
 }

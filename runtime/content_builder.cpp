@@ -1,6 +1,7 @@
 #include "runtime/content_builder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -13,8 +14,8 @@ namespace {
 
 class Builder {
 public:
-    Builder(const AssetPackage& package, std::span<const ContentModule* const> modules)
-        : package_(package), modules_(modules), content_(std::make_shared<Content>()) {}
+    Builder(AssetPackage package, std::span<const ContentModule* const> modules)
+        : package_(std::move(package)), modules_(modules), content_(std::make_shared<Content>()) {}
 
     BuildResult build() {
         content_->stageWidth = package_.width;
@@ -71,17 +72,17 @@ private:
     // the shell's, places children in clips that the shell's files place.
     // Each pass places one more level of clips within clips; those nested deeper than
     // the limit are left for placeObjects to refuse.
-    std::vector<const AssetObject*> childrenAfterTheirClips() const {
-        std::vector<const AssetObject*> order;
-        std::vector<const AssetObject*> waiting;
-        for (const AssetObject& object : package_.objects) waiting.push_back(&object);
+    std::vector<AssetObject*> childrenAfterTheirClips() {
+        std::vector<AssetObject*> order;
+        std::vector<AssetObject*> waiting;
+        for (AssetObject& object : package_.objects) waiting.push_back(&object);
         std::set<std::string, std::less<>> clips;
         int passes = 0;
         for (std::size_t before = 0;
              waiting.size() != before && passes <= asset_limits::kDeepestClips; ++passes) {
             before = waiting.size();
-            std::vector<const AssetObject*> later;
-            for (const AssetObject* object : waiting) {
+            std::vector<AssetObject*> later;
+            for (AssetObject* object : waiting) {
                 if (!object->parent.empty() && !clips.count(object->parent)) {
                     later.push_back(object);
                     continue;
@@ -99,20 +100,22 @@ private:
 
     void placeObjects() {
         std::map<int, int> depth;  // of each clip's own timeline: 1 for a clip on the stage
-        for (const AssetObject* next : childrenAfterTheirClips()) {
+        for (AssetObject* next : childrenAfterTheirClips()) {
             const AssetObject& object = *next;
-            Placement placed = object.placement;
+            Placement placed = std::move(next->placement);
             const ObjectId id = static_cast<ObjectId>(content_->placements.size());
-            const std::string where = placed.place.describe() + ": object " + placed.name + ": ";
+            const auto where = [&] {
+                return placed.place.describe() + ": object " + placed.name + ": ";
+            };
             placed.timeline = 0;
             if (!object.parent.empty()) {
                 auto clip = clipByName_.find(object.parent);
                 if (clip == clipByName_.end()) {
-                    errors_.push_back(where + "its clip " + object.parent + " is not placed");
+                    errors_.push_back(where() + "its clip " + object.parent + " is not placed");
                     continue;
                 }
                 if (depth[clip->second] >= asset_limits::kDeepestClips) {
-                    errors_.push_back(where + "lies deeper than " +
+                    errors_.push_back(where() + "lies deeper than " +
                                       std::to_string(asset_limits::kDeepestClips) +
                                       " clips within clips");
                     continue;
@@ -123,7 +126,7 @@ private:
             bool spansFit = true;
             for (const Span& span : placed.spans) {
                 if (span.last > timeline.frameCount) {
-                    errors_.push_back(where + "frame " + std::to_string(span.last) +
+                    errors_.push_back(where() + "frame " + std::to_string(span.last) +
                                       " is beyond the " + std::to_string(timeline.frameCount) +
                                       " frames of " + timeline.name);
                     spansFit = false;
@@ -131,11 +134,11 @@ private:
             }
             if (!spansFit) continue;
             if (placed.kind == ObjectKind::Clip && clipByName_.count(placed.name)) {
-                errors_.push_back(where + "a clip of this name is already placed");
+                errors_.push_back(where() + "a clip of this name is already placed");
                 continue;
             }
             if (auto clash = overlapping(placed)) {
-                errors_.push_back(where +
+                errors_.push_back(where() +
                                   "stands on frames it shares with the object of the "
                                   "same name placed at " +
                                   *clash);
@@ -144,14 +147,14 @@ private:
             std::size_t frames = 0;
             for (const Span& span : placed.spans) frames += span.last - span.first + 1;
             if (placedFrames_ + frames > asset_limits::kMostPlacedFrames) {
-                errors_.push_back(where + "the objects stand on more than " +
+                errors_.push_back(where() + "the objects stand on more than " +
                                   std::to_string(asset_limits::kMostPlacedFrames) +
                                   " frames in all");
                 return;
             }
             if (placed.kind == ObjectKind::Clip &&
                 timelineFrames_ + object.ownFrames > asset_limits::kMostTimelineFrames) {
-                errors_.push_back(where + "the stage and its clips have more than " +
+                errors_.push_back(where() + "the stage and its clips have more than " +
                                   std::to_string(asset_limits::kMostTimelineFrames) +
                                   " frames in all");
                 return;
@@ -224,17 +227,22 @@ private:
     // drawn as the icon shows the same (the tutorial has its own). A record naming no
     // icon is kept for the checker: stand-in rooms in tests leave the real rooms' out.
     void describeItems() {
-        for (const AssetItem& item : package_.items) {
-            bool found = false;
-            for (Placement& placed : content_->placements) {
-                auto art = placed.art.find("art");
-                if (placed.name != item.icon || art == placed.art.end() || art->second != "icon")
-                    continue;
-                found = true;
-                for (const auto& [key, value] : item.art) placed.art[key] = value;
+        std::unordered_map<std::string_view, std::vector<Placement*>> icons;
+        for (Placement& placed : content_->placements) {
+            auto art = placed.art.find("art");
+            if (art != placed.art.end() && art->second == "icon") {
+                icons[placed.name].push_back(&placed);
             }
-            if (!found)
+        }
+        for (const AssetItem& item : package_.items) {
+            auto copies = icons.find(item.icon);
+            if (copies == icons.end()) {
                 content_->strayItems.push_back(item.place.describe() + ": item " + item.icon);
+                continue;
+            }
+            for (Placement* placed : copies->second) {
+                for (const auto& [key, value] : item.art) placed->art[key] = value;
+            }
         }
     }
 
@@ -261,24 +269,26 @@ private:
 
     void placeLabels() {
         for (const AssetLabel& label : package_.labels) {
-            const std::string where = label.place.describe() + ": label " + label.label + ": ";
+            const auto where = [&] {
+                return label.place.describe() + ": label " + label.label + ": ";
+            };
             Timeline* timeline = timelineNamed(label.timeline);
             if (!timeline) {
-                errors_.push_back(where + "no clip " + label.timeline + " is placed");
+                errors_.push_back(where() + "no clip " + label.timeline + " is placed");
                 continue;
             }
             if (label.frame > timeline->frameCount) {
-                errors_.push_back(where + timeline->name + " has no frame " +
+                errors_.push_back(where() + timeline->name + " has no frame " +
                                   std::to_string(label.frame));
                 continue;
             }
             if (!timeline->frameOfLabel.emplace(label.label, label.frame).second) {
-                errors_.push_back(where + "already stands on another frame of " + timeline->name);
+                errors_.push_back(where() + "already stands on another frame of " + timeline->name);
                 continue;
             }
             std::string& slot = timeline->labels[label.frame - 1];
             if (!slot.empty()) {
-                errors_.push_back(where + "frame " + std::to_string(label.frame) +
+                errors_.push_back(where() + "frame " + std::to_string(label.frame) +
                                   " already carries the label " + slot);
                 continue;
             }
@@ -382,31 +392,46 @@ private:
     }
 
     // Where a step was written (its line, or else its module), where it runs and what it
-    // is, for every message about it.
-    static std::string placeOf(const Step& step, const std::string& module,
-                               const std::string& where) {
-        const std::string line = step.written.describe();
-        return (line.empty() ? "module " + module : line) + ": " + where + ": " +
-               describeStep(step, step.object);
-    }
+    // is, for every message about it. Worked out only for a message: naming a step costs
+    // far more than checking it.
+    class StepPlace {
+    public:
+        StepPlace(const Step& step, const std::string& module, const std::string& where)
+            : step_(step), module_(module), where_(where) {}
+
+        const std::string& text() {
+            if (text_.empty()) {
+                const std::string line = step_.written.describe();
+                text_ = (line.empty() ? "module " + module_ : line) + ": " + where_ + ": " +
+                        describeStep(step_, step_.object);
+            }
+            return text_;
+        }
+
+    private:
+        const Step& step_;
+        const std::string& module_;
+        const std::string& where_;
+        std::string text_;
+    };
 
     void resolveScript(Script& script, const std::string& module, const std::string& where) {
         for (Step& step : script) {
-            const std::string at = placeOf(step, module, where);
+            StepPlace at(step, module, where);
             if (!step.unreadableGuard.empty()) {
-                errors_.push_back(
-                    at + ": the condition it is taken on cannot be read: " + step.unreadableGuard);
+                errors_.push_back(at.text() + ": the condition it is taken on cannot be read: " +
+                                  step.unreadableGuard);
             }
             if (step.guard) {
                 step.guard = std::make_shared<Condition>(*step.guard);
                 for (const std::string& name : step.guard->link(*content_->schema)) {
-                    errors_.push_back(at + ": the step is taken on " + name +
+                    errors_.push_back(at.text() + ": the step is taken on " + name +
                                       ", which no module declares");
                 }
             }
             const auto index = content_->findAction(step.action);
             if (!index) {
-                errors_.push_back(at + ": no action " + step.action + " is defined");
+                errors_.push_back(at.text() + ": no action " + step.action + " is defined");
                 continue;
             }
             step.actionIndex = *index;
@@ -416,17 +441,16 @@ private:
             for (std::size_t i = 0; i < step.args.size(); ++i) {
                 Arg& arg = step.args[i];
                 if (arg.kind != Arg::Kind::Flag) continue;
-                const std::string argument = describeArgument(def, i);
                 if (!arg.condition) {
-                    errors_.push_back(at + ": " + argument + " \"" + arg.text +
-                                      "\" cannot be read: " + arg.unreadable);
+                    errors_.push_back(at.text() + ": " + describeArgument(def, i) + " \"" +
+                                      arg.text + "\" cannot be read: " + arg.unreadable);
                     continue;
                 }
                 // Steps own their conditions, so linking cannot disturb another step.
                 arg.condition = std::make_shared<Condition>(*arg.condition);
                 for (const std::string& name : arg.condition->link(*content_->schema)) {
-                    errors_.push_back(at + ": " + argument + " reads " + name +
-                                      ", which no module declares");
+                    errors_.push_back(at.text() + ": " + describeArgument(def, i) + " reads " +
+                                      name + ", which no module declares");
                 }
             }
         }
@@ -439,9 +463,14 @@ private:
             key += '\x1e';
             key += static_cast<char>('0' + static_cast<int>(arg.kind));
             switch (arg.kind) {
-                case Arg::Kind::Number:
-                    key += formatNumber(arg.number);
+                case Arg::Kind::Number: {
+                    // The number's own bits, -0 folded into 0: equal numbers, equal keys.
+                    const double number = arg.number == 0 ? 0.0 : arg.number;
+                    char bits[sizeof number];
+                    std::memcpy(bits, &number, sizeof number);
+                    key.append(bits, sizeof bits);
                     break;
+                }
                 case Arg::Kind::Text:
                 case Arg::Kind::Flag:
                     key += arg.text;
@@ -487,23 +516,23 @@ private:
         return false;
     }
 
-    void checkArgs(const Step& step, const ActionDef& def, const std::string& at) {
+    void checkArgs(const Step& step, const ActionDef& def, StepPlace& at) {
         if (!def.fn) {
             if (!step.args.empty()) {
-                errors_.push_back(at + ": the handler " + def.name + " takes no arguments");
+                errors_.push_back(at.text() + ": the handler " + def.name + " takes no arguments");
             }
             return;
         }
         if (step.args.size() != def.params.size()) {
-            errors_.push_back(at + ": " + def.name + " takes " + std::to_string(def.params.size()) +
-                              " arguments" +
+            errors_.push_back(at.text() + ": " + def.name + " takes " +
+                              std::to_string(def.params.size()) + " arguments" +
                               (def.params.empty() ? "" : " (" + describeParams(def) + ")") +
                               ", not " + std::to_string(step.args.size()));
             return;
         }
         for (std::size_t i = 0; i < def.params.size(); ++i) {
             if (fits(def.params[i].kind, step.args[i].kind)) continue;
-            errors_.push_back(at + ": " + describeArgument(def, i) + " is " +
+            errors_.push_back(at.text() + ": " + describeArgument(def, i) + " is " +
                               describeArg(step.args[i]) + ", not a " +
                               std::string(describe(def.params[i].kind)));
         }
@@ -614,7 +643,7 @@ private:
         }
     }
 
-    const AssetPackage& package_;
+    AssetPackage package_;
     std::span<const ContentModule* const> modules_;
     std::shared_ptr<Content> content_;
     std::map<std::string, int> clipByName_;
@@ -627,9 +656,8 @@ private:
 
 }  // namespace
 
-BuildResult buildContent(const AssetPackage& package,
-                         std::span<const ContentModule* const> modules) {
-    return Builder(package, modules).build();
+BuildResult buildContent(AssetPackage package, std::span<const ContentModule* const> modules) {
+    return Builder(std::move(package), modules).build();
 }
 
 }  // namespace keyhole

@@ -18,7 +18,7 @@ struct BuildResult {
 // Joins the asset package with the code's content modules and checks them against each
 // other: every object's frames, every clip, every label, every action named by a step
 // and the kinds of its fixed arguments. All problems are reported, not just the first.
-BuildResult buildContent(const AssetPackage& package,
-                         std::span<const ContentModule* const> modules);
+// The package is taken over: what it places moves into the content.
+BuildResult buildContent(AssetPackage package, std::span<const ContentModule* const> modules);
 
 }  // namespace keyhole

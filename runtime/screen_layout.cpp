@@ -104,24 +104,53 @@ Hint bandOver(ObjectId id, std::string_view text, const Rect& over, const Rect& 
     return hint;
 }
 
+// Where the name of a selected item may show over the bag, slot by slot: a band as wide
+// as the widest name of the items that slot holds. Labels keep clear of them whatever
+// is selected, so that none moves when an item is.
+std::vector<Rect> bagNameBands(const Stage& stage) {
+    std::vector<Rect> bands;
+    for (const IconDecl& icon : stage.content().icons) {
+        const ObjectId id = stage.find(icon.name);
+        const auto name = id == kNoObject ? std::nullopt : selectionName(stage, id);
+        if (!name) continue;
+        const auto slot = static_cast<std::size_t>(icon.slot);
+        if (bands.size() < slot) bands.resize(slot);
+        Rect& band = bands[slot - 1];
+        if (band.w < name->band.w) band = name->band;
+    }
+    std::erase_if(bands, [](const Rect& band) { return band.w <= 0; });
+    return bands;
+}
+
 void nameSelection(const Stage& stage, Screen& screen) {
-    const Content& content = stage.content();
-    for (const IconDecl& icon : content.icons) {
+    for (const IconDecl& icon : stage.content().icons) {
         const ObjectId id = stage.find(icon.name);
         if (id == kNoObject || !stage.shown(id)) continue;
         const ObjectId slot = stage.find("invplace_" + std::to_string(icon.slot));
         if (slot == kNoObject || stage.object(slot).ownFrame != 2) continue;
-        const std::string_view name = attr(stage.placement(id), "caption");
-        if (name.empty()) continue;
-        const Rect all{0, 0, static_cast<double>(content.stageWidth),
-                       static_cast<double>(content.stageHeight)};
-        screen.hasSelection = true;
-        screen.selection = bandOver(id, name, stage.boundsOf(slot), all);
-        return;
+        if (auto name = selectionName(stage, id)) {
+            screen.hasSelection = true;
+            screen.selection = *name;
+            return;
+        }
     }
 }
 
 }  // namespace
+
+std::optional<Hint> selectionName(const Stage& stage, ObjectId icon) {
+    const Content& content = stage.content();
+    const std::string_view name = attr(stage.placement(icon), "caption");
+    const auto declared =
+        std::find_if(content.icons.begin(), content.icons.end(),
+                     [&](const IconDecl& d) { return d.name == stage.placement(icon).name; });
+    if (name.empty() || declared == content.icons.end()) return std::nullopt;
+    const ObjectId slot = stage.find("invplace_" + std::to_string(declared->slot));
+    if (slot == kNoObject) return std::nullopt;
+    const Rect all{0, 0, static_cast<double>(content.stageWidth),
+                   static_cast<double>(content.stageHeight)};
+    return bandOver(icon, name, stage.boundsOf(slot), all);
+}
 
 std::vector<ObjectId> thingsUnder(const Stage& stage, const Rect& band, ObjectId own) {
     std::vector<ObjectId> under;
@@ -188,6 +217,22 @@ double fittedSize(std::string_view text, double size, const Rect& box) {
     return std::min({size, byWidth, byHeight});
 }
 
+Rect LetterStrip::cell(int index) const {
+    const int row = index / columns, column = index % columns;
+    return {band.x + 2 + column * cellWidth, band.y + 1 + row * cellHeight, cellWidth, cellHeight};
+}
+
+LetterStrip letterStrip(const Rect& wheel) {
+    const Rules& r = rules();
+    LetterStrip strip;
+    strip.columns = r.stripColumns;
+    strip.cellWidth = (wheel.w - 4) / r.stripColumns;
+    strip.cellHeight = lineHeight(r.stripSize);
+    const double height = r.stripRows * strip.cellHeight + 2;
+    strip.band = {wheel.x, wheel.y - height - 1, wheel.w, height};
+    return strip;
+}
+
 bool isBareHotspot(const Stage& stage, ObjectId id) {
     const Placement& placed = stage.placement(id);
     return styleOf(placed) == "hotspot" && attr(placed, "picture").empty() &&
@@ -227,7 +272,7 @@ Screen layOut(const Stage& stage) {
     const Rect area = overlay == kNoObject
                           ? Rect{0, 0, static_cast<double>(content.stageWidth), r.viewBottom}
                           : stage.boundsOf(overlay);
-    std::vector<Rect> taken;
+    std::vector<Rect> taken = bagNameBands(stage);
     if (screen.hasCaption) taken.push_back(screen.caption.band);
     std::vector<ObjectId> named;
     for (ObjectId id : stage.drawList()) {
@@ -237,6 +282,7 @@ Screen layOut(const Stage& stage) {
         if (placed.layer >= r.shellLayer || style == "back" || style == "close") {
             taken.push_back(stage.boundsOf(id));
         }
+        if (style == "letters") taken.push_back(letterStrip(stage.boundsOf(id)).band);
         if (!hasHint(stage, id)) continue;
         // With a close-up open, only its own things are named.
         if (overlay != kNoObject && placed.timeline != overlayTimeline) continue;

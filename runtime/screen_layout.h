@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,10 @@ struct Rules {
     double hintGap = 4;    // between a thing and its name
     double hintMaxWidth = 420;
     double minTextSize = 16;  // nothing is drawn smaller
-    int shellLayer = 70;      // buttons over every view (menu, level, walkthrough)
+    double stripSize = 16;    // the letters of a letter wheel's strip
+    int stripColumns = 5;     // a strip holds up to columns x rows letters
+    int stripRows = 3;
+    int shellLayer = 70;  // buttons over every view (menu, level, walkthrough)
 };
 const Rules& rules();
 
@@ -55,6 +59,22 @@ struct Screen {
     Hint selection;
     ObjectId closeUp = kNoObject;  // the open close-up panel, if any
 };
+
+// Where a letter wheel shows every letter it has, its own marked: rows of a few letters
+// on a strip just above the wheel, as wide as the wheel, clear of the arrow that steps it
+// below and of the wheels beside it.
+struct LetterStrip {
+    Rect band;
+    int columns = 1;
+    double cellWidth = 0, cellHeight = 0;
+    // The place of the nth letter, row by row.
+    Rect cell(int index) const;
+};
+LetterStrip letterStrip(const Rect& wheel);
+
+// The name of an item icon's item over its slot in the bag, as it shows while the item is
+// selected; nothing for an icon with no name or no slot.
+std::optional<Hint> selectionName(const Stage& stage, ObjectId icon);
 
 // Lays out the caption and the hint labels of what the stage shows now.
 Screen layOut(const Stage& stage);

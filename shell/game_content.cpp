@@ -14,10 +14,10 @@ namespace keyhole {
 
 std::vector<const ContentModule*> gameModules() {
     std::vector<const ContentModule*> modules = {
-        &navigationModule(), &scriptOpsModule(), &resetsModule(),      &containersModule(),
-        &inventoryModule(),  &closeUpModule(),   &itemsModule(),       &shellVariablesModule(),
-        &bootModule(),       &soundModule(),     &progressionModule(), &levelSelectModule(),
-        &screensModule(),    &promotionModule(), &tutorialModule(),
+        &navigationModule(),     &scriptOpsModule(), &resetsModule(),    &containersModule(),
+        &inventoryModule(),      &closeUpModule(),   &clipPagesModule(), &itemsModule(),
+        &shellVariablesModule(), &bootModule(),      &soundModule(),     &progressionModule(),
+        &levelSelectModule(),    &screensModule(),   &promotionModule(), &tutorialModule(),
     };
     for (const ContentModule* puzzle : puzzleModules()) modules.push_back(puzzle);
     for (const ContentModule* room : roomModules()) modules.push_back(room);
@@ -28,7 +28,7 @@ GameLoad loadGame(const std::filesystem::path& assetDirectory) {
     AssetLoadResult assets = loadAssetPackage(assetDirectory);
     if (!assets.errors.empty()) return {nullptr, std::move(assets.errors)};
     const auto modules = gameModules();
-    BuildResult built = buildContent(assets.package, modules);
+    BuildResult built = buildContent(std::move(assets.package), modules);
     return {std::move(built.content), std::move(built.errors)};
 }
 

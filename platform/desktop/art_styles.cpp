@@ -6,6 +6,7 @@
 #include <string>
 
 #include "puzzles/text_locks.h"
+#include "runtime/screen_layout.h"
 
 namespace keyhole::desktop {
 
@@ -250,7 +251,7 @@ void drawIcon(DrawContext& ctx, const ObjectLook& look) {
     p.fill(p.roundRect(r, 10), tile);
     p.stroke(p.roundRect(inset(r, 1), 9), 2, lighter(tile, 0.4));
     if (picture) {
-        p.image(picture, nullptr, within);
+        p.picture(picture, within);
         return;
     }
     const std::string initial(name.empty() ? "?" : name.substr(0, 1));
@@ -280,7 +281,7 @@ void drawTextField(DrawContext& ctx, const ObjectLook& look) {
 }
 
 // A letter wheel: its letter in the window, the letters before and after it above and
-// below, fading, and along its side a strip of every letter it has, its own marked.
+// below, fading, and above it a strip of every letter it has, its own marked.
 void drawLetterWheel(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
@@ -300,28 +301,27 @@ void drawLetterWheel(DrawContext& ctx, const ObjectLook& look) {
             const std::string_view letter =
                 letters[static_cast<std::size_t>((at + d + count) % count)];
             const double y = d < 0 ? window.y + d * step : window.y + window.h + (d - 1) * step;
-            p.text(letter, {r.x, y, r.w, step}, {.face = Face::Bold, .size = s.wheelStripSize},
+            p.text(letter, {r.x, y, r.w, step}, {.face = Face::Bold, .size = s.wheelNeighbourSize},
                    faded(s.wheelInk, d == -1 || d == 1 ? 0.8 : 0.4));
         }
     }
-    // The strip beside the wheel, its letters top to bottom.
-    const double cell = s.wheelStripSize + 1;
-    const Rect strip{r.x + r.w + 6, r.y + (r.h - cell * count) / 2, s.wheelStripSize * 1.2,
-                     cell * count};
-    p.fill(p.roundRect(strip, 6), faded(s.displayFill, 0.8));
-    for (int i = 0; i < count; ++i) {
-        const Rect box{strip.x, strip.y + i * cell, strip.w, cell};
-        if (i == at) p.fill(p.rect(box), s.slotHighlight);
-        p.text(letters[static_cast<std::size_t>(i)], box,
-               {.face = Face::Bold, .size = std::min(cell, s.wheelStripSize)},
+    // Above the wheel, every letter it has, its own marked.
+    const layout::LetterStrip strip = layout::letterStrip(r);
+    p.fill(p.roundRect(strip.band, 6), faded(s.displayFill, 0.85));
+    const int room = layout::rules().stripColumns * layout::rules().stripRows;
+    for (int i = 0; i < std::min(count, room); ++i) {
+        const Rect cell = strip.cell(i);
+        if (i == at) p.fill(p.roundRect(cell, 4), s.slotHighlight);
+        p.text(letters[static_cast<std::size_t>(i)], cell,
+               {.face = Face::Bold, .size = layout::rules().stripSize},
                i == at ? s.wheelInk : s.displayInk);
     }
 }
 
 Rect letterWheelExtent(const ObjectLook& look) {
     const Rect& r = look.bounds;
-    const double strip = 16.0 * static_cast<double>(letterWheelCycle().size()) + 40;
-    return {r.x - 8, r.y + r.h / 2 - strip / 2, r.w + 60, strip};
+    const Rect strip = layout::letterStrip(r).band;
+    return {r.x - 8, strip.y - 8, r.w + 16, r.y + r.h + 8 - (strip.y - 8)};
 }
 
 void drawLevel(DrawContext& ctx, const ObjectLook& look) {

@@ -53,13 +53,11 @@ void addSection(std::vector<std::string>& lines, const std::string& heading,
 }  // namespace
 
 AssetReload::AssetReload(fs::path assets, std::shared_ptr<const Content> running,
-                         StageRenderer& view, MixerAudio* audio, Feedback* feedback,
-                         std::ostream& err)
+                         StageRenderer& view, AudioDevice* audio, std::ostream& err)
     : assets_(std::move(assets)),
       running_(std::move(running)),
       view_(view),
       audio_(audio),
-      feedback_(feedback),
       err_(err),
       watch_(assets_) {}
 
@@ -107,7 +105,6 @@ bool AssetReload::reload(Stage& stage, bool soundFiles) {
     }
     stage = stage.reloaded(load.content);
     if (audio_) audio_->useContent(*load.content, soundFiles);
-    if (feedback_) feedback_->forgetObjects();
     running_ = std::move(load.content);
     disagreements_.clear();
     for (std::string& finding : staticProblems(running_)) {

@@ -11,9 +11,8 @@
 
 #include "platform/desktop/asset_watch.h"
 #include "platform/desktop/author_mode.h"
-#include "platform/desktop/feedback.h"
-#include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/stage_renderer.h"
+#include "runtime/platform.h"
 
 namespace keyhole::desktop {
 
@@ -26,9 +25,9 @@ namespace keyhole::desktop {
 // need the table changed and the game built again.
 class AssetReload : public LiveReload {
 public:
-    // `audio` and `feedback` may be null.
+    // `audio`, told of each package taken into use, may be null.
     AssetReload(std::filesystem::path assets, std::shared_ptr<const Content> running,
-                StageRenderer& view, MixerAudio* audio, Feedback* feedback, std::ostream& err);
+                StageRenderer& view, AudioDevice* audio, std::ostream& err);
 
     bool poll(Stage& stage) override;
     std::vector<std::string> warnings() const override;
@@ -41,8 +40,7 @@ private:
     std::filesystem::path assets_;
     std::shared_ptr<const Content> running_;
     StageRenderer& view_;
-    MixerAudio* audio_;
-    Feedback* feedback_;
+    AudioDevice* audio_;
     std::ostream& err_;
     AssetWatch watch_;
     Uint32 lastLook_ = 0;

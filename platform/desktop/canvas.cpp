@@ -243,15 +243,27 @@ void Canvas::vignette(int bottom, double strength) {
         std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
         const float dy = (static_cast<float>(y) + 0.5f - cy) / cy;
         const float down = dy * dy;
-        for (int x = 0; x < width_; ++x) {
+        // A pixel and its mirror across the middle are darkened alike, and a row's
+        // darkening stops short of the middle: each half is walked from its edge.
+        // Neighbours mostly hold the same colour and get the same darkening.
+        std::uint32_t before = 0, after = 0, keptBefore = 256;
+        auto darken = [&](std::uint32_t& p, std::uint32_t keep) {
+            if (p != before || keep != keptBefore) {
+                before = p;
+                keptBefore = keep;
+                after = pack(p >> 24, mul255((p >> 16) & 255, keep), mul255((p >> 8) & 255, keep),
+                             mul255(p & 255, keep));
+            }
+            p = after;
+        };
+        for (int x = 0; x < (width_ + 1) / 2; ++x) {
             // Untouched in the middle, darker towards the corners along a smooth step.
             const float t = (across[static_cast<std::size_t>(x)] + down - 0.3f) / 1.3f;
-            if (t <= 0) continue;
+            if (t <= 0) break;
             const float s = std::min(t, 1.0f);
             const auto keep = static_cast<std::uint32_t>(255 * (1 - darkest * s * s * (3 - 2 * s)));
-            const std::uint32_t p = row[x];
-            row[x] = pack(p >> 24, mul255((p >> 16) & 255, keep), mul255((p >> 8) & 255, keep),
-                          mul255(p & 255, keep));
+            darken(row[x], keep);
+            if (const int mirror = width_ - 1 - x; mirror != x) darken(row[mirror], keep);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -18,9 +19,9 @@
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/feedback.h"
 #include "platform/desktop/game_start.h"
-#include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/desktop/sdl_handles.h"
+#include "platform/desktop/sound_device.h"
 #include "platform/desktop/stage_renderer.h"
 #include "platform/desktop/system_browser.h"
 #include "platform/desktop/window_renderer.h"
@@ -113,6 +114,20 @@ int startAuthoring(Stage& stage, const DesktopOptions& options, PersistentStore*
     return 0;
 }
 
+// The sound's libraries are many and slow to load: they are loaded only where a sound
+// device may be.
+std::unique_ptr<AudioDevice> openAudio(const DesktopOptions& options, const Content& content) {
+    if (!soundMayWork()) {
+        std::cerr << "keyhole: no sound device (none found); playing silently\n";
+        return nullptr;
+    }
+    std::string problem = "the game has no sound";
+    auto audio = options.openSound ? options.openSound(content, options.assets, std::cerr, problem)
+                                   : nullptr;
+    if (!audio) std::cerr << "keyhole: no sound (" << problem << "); playing silently\n";
+    return audio;
+}
+
 }  // namespace
 
 int runWindow(const DesktopOptions& options) {
@@ -126,15 +141,20 @@ int runWindow(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Keyhole");
     const DataFolderLock lock(options.dataDir);
     if (!lock.conflict().empty()) return alreadyRunning(lock);
+    // The content is built while the display, the window's libraries and the fonts start.
+    auto building = std::async(std::launch::async, loadContent, options.assets);
     SdlSession session;
     chooseVideoDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
     if (drawsNowhere()) return noDisplay("none was found");
-
-    auto content = loadContent(options.assets);
-    if (!content) return 2;
     auto fonts = startFonts();
-    if (!fonts) return 2;
+    auto content = building.get();
+    if (!content || !fonts) return 2;
+#ifdef __GLIBC__
+    // What reading the asset package left behind, in the heap of the thread that read
+    // it, goes back to the system.
+    malloc_trim(0);
+#endif
 
     const SDL_Rect place = windowPlace(*content);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -156,7 +176,7 @@ int runWindow(const DesktopOptions& options) {
     const LazyAddressParser addresses(options.addressParser, std::cerr);
     const Settings settings =
         startingSettings(options.settings, options.dataDir, addresses, std::cerr);
-    auto audio = MixerAudio::open(*content, options.assets, std::cerr);
+    const auto audio = openAudio(options, *content);
     SystemBrowser browser(addresses, std::cerr);
     DefectLog defects;
     LazyNetwork network(options.openNetwork, std::cerr);
@@ -186,7 +206,7 @@ int runWindow(const DesktopOptions& options) {
     AuthorMode author(std::cout);
     std::optional<AssetReload> reload;
     if (options.author) {
-        reload.emplace(options.assets, content, view, audio.get(), &feedback, std::cerr);
+        reload.emplace(options.assets, content, view, &feedback, std::cerr);
         author.setLiveReload(&*reload);
         app.setAuthor(&author);
     }

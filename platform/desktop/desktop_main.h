@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/queued_network.h"
@@ -32,6 +33,13 @@ struct DesktopOptions {
     // The network's reader of addresses, or null saying why; called at the first
     // address read.
     std::function<const AddressParser*(std::string& problem)> addressParser;
+    // Opens the sound device for the content's sounds through the sound's library, or
+    // gives null saying why that library cannot be had; called only where a sound
+    // device may be.
+    std::function<std::unique_ptr<AudioDevice>(const Content& content,
+                                               const std::filesystem::path& assets,
+                                               std::ostream& warnings, std::string& problem)>
+        openSound;
 };
 
 // keyhole: the game in a window, with sound. Returns the exit status: 0 when the window

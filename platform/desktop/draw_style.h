@@ -68,7 +68,7 @@ struct DrawStyle {
     Colour wheelFace = rgb(0xddd0b0);
     Colour wheelRim = rgb(0x5a4630);
     Colour wheelInk = rgb(0x2a1d10);
-    double wheelStripSize = 16;
+    double wheelNeighbourSize = 16;
     Colour tileUntinted = rgb(0x000000);
     Colour tileEdge = rgb(0x777777);
     Colour lampBase = rgb(0x2d2d30);

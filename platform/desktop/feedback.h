@@ -34,6 +34,8 @@ public:
     void startMusic(const SoundDecl& music, int repeats) override;
     void stopMusic() override;
     void setVolume(double volume) override;
+    // The objects it followed are other objects now; the device is told too.
+    void useContent(const Content& content, bool filesChanged) override;
     void open(std::string_view url) override;
     // The store it stands before; without one nothing is saved or read.
     void setStore(PersistentStore* store) { store_ = store; }
@@ -49,12 +51,6 @@ public:
     Effects effectsAt(std::uint32_t now) const;
     // Whether anything still moves at that moment, so that frames must keep coming.
     bool moving(std::uint32_t now) const;
-
-    // The content was built anew: the objects it followed are other objects now.
-    void forgetObjects() {
-        flight_ = {};
-        flying_ = kNoObject;
-    }
 
     // The walkthrough panel, while it is open: it takes the taps and the wheel.
     bool panelOpen() const { return !panel_.empty(); }

@@ -6,6 +6,14 @@
 
 namespace keyhole::desktop {
 
+Rect keepingShape(double width, double height, const Rect& box, double slack) {
+    if (width <= 0 || height <= 0) return box;
+    const double scale = std::min(box.w / width, box.h / height);
+    const double w = width * scale, h = height * scale;
+    if (box.w - w < slack && box.h - h < slack) return box;
+    return {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+}
+
 Affine Affine::rotation(double degrees, Point centre) {
     const double radians = degrees * std::numbers::pi / 180;
     const double cos = std::cos(radians), sin = std::sin(radians);

@@ -12,6 +12,11 @@ struct Point {
 
 inline Point centreOf(const Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
 
+// The largest rectangle of the proportions width : height centred in the box, or the box
+// itself where that rectangle falls short of it by less than `slack` both ways: a raster
+// rounds its sides to whole pixels.
+Rect keepingShape(double width, double height, const Rect& box, double slack = 0);
+
 // A map of the plane: p' = (a x + b y + e, c x + d y + f). Objects turn about their
 // centres and children turn with their clips; pictures are also scaled into place.
 struct Affine {

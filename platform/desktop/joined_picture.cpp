@@ -7,8 +7,12 @@ namespace keyhole::desktop {
 
 std::pair<int, int> jigsawGrid(int pieces) {
     pieces = std::max(pieces, 1);
-    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pieces))));
-    return {columns, (pieces + columns - 1) / columns};
+    const int square = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pieces))));
+    // A grid the pieces fill without a gap (24 as 6 by 4), unless it would be a strip.
+    for (int columns = square; columns <= pieces && pieces / columns * 2 >= columns; ++columns) {
+        if (pieces % columns == 0) return {columns, pieces / columns};
+    }
+    return {square, (pieces + square - 1) / square};
 }
 
 namespace {

@@ -29,7 +29,8 @@ private:
     std::vector<Entry> pictures_;
 };
 
-// The grid a jigsaw of that many pieces is cut into: columns, then rows.
+// The grid a jigsaw of that many pieces is cut into: columns, then rows; as square as
+// a grid that the pieces fill exactly can be.
 std::pair<int, int> jigsawGrid(int pieces);
 
 }  // namespace keyhole::desktop

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "platform/desktop/sound_device.h"
 #include "platform/desktop/synth.h"
 
 namespace keyhole::desktop {
@@ -30,18 +30,6 @@ SDL_AudioDeviceID openedDevice() {
         if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
     }
     return 0;
-}
-
-// Without a sound card or a sound server, trying them only fills the terminal with the
-// sound libraries' complaints.
-bool soundMayWork() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || std::getenv("PULSE_SERVER")) return true;
-    if (fs::exists("/dev/snd", ec)) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime && (fs::exists(fs::path(runtime) / "pulse" / "native", ec) ||
-                       fs::exists(fs::path(runtime) / "pipewire-0", ec));
 }
 
 std::vector<std::int16_t> pcm16(const std::vector<float>& samples) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_mixer.h>
+
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -12,6 +14,13 @@
 #include "runtime/platform.h"
 
 namespace keyhole::desktop {
+
+struct MixerDeleter {
+    void operator()(Mix_Chunk* p) const { Mix_FreeChunk(p); }
+    void operator()(Mix_Music* p) const { Mix_FreeMusic(p); }
+};
+using ChunkHandle = std::unique_ptr<Mix_Chunk, MixerDeleter>;
+using MusicHandle = std::unique_ptr<Mix_Music, MixerDeleter>;
 
 // Sound through SDL_mixer. Each registry sound is made when it is first played, and kept:
 // from a file assets/sounds/<asset>.ogg or .wav when there is one, else synthesized from
@@ -35,10 +44,9 @@ public:
     void stopMusic() override;
     void setVolume(double volume) override;
 
-    // The content was built anew from edited assets, while the old one still stands:
-    // a sound whose recipe changed, or any when the sound files did, is made again at its
+    // A sound whose recipe changed, or any when the sound files did, is made again at its
     // next play, and the music starts again if it was playing and changed.
-    void useContent(const Content& content, bool filesChanged);
+    void useContent(const Content& content, bool filesChanged) override;
 
     bool silent() const { return device_ == 0; }
     // Whether the device is paused (nothing is mixed).

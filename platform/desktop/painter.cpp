@@ -181,6 +181,11 @@ void Painter::image(const SDL_Surface* image, const SDL_Rect* region, const Rect
     }
 }
 
+void Painter::picture(const SDL_Surface* picture, const Rect& box) {
+    if (!picture || box_.scale <= 0) return;
+    image(picture, nullptr, keepingShape(picture->w, picture->h, box, 2 / box_.scale));
+}
+
 int Painter::segmentsFor(double radius) const {
     const double pixels = radius * box_.scale;
     return std::clamp(static_cast<int>(std::ceil(2 * kPi * pixels / 5)), 12, 160);

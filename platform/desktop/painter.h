@@ -58,6 +58,10 @@ public:
     // The image's region (or all of it) into the box, turned with the ink; a tint shows
     // the image's shape in the tint's colour.
     void image(const SDL_Surface* image, const SDL_Rect* region, const Rect& box);
+    // The whole picture into the box in its own proportions, centred; where those differ
+    // from the box's by less than the rounding of a raster to whole pixels, it fills
+    // the box.
+    void picture(const SDL_Surface* picture, const Rect& box);
 
     // Outlines, with as many segments as their size on screen needs.
     std::vector<Point> rect(const Rect& r) const;

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/picture_decoder.h"
 #include "platform/desktop/threads.h"
+#include "platform/picture_header.h"
 #include "runtime/bounded_file.h"
 
 namespace keyhole::desktop {
@@ -16,21 +17,10 @@ namespace {
 
 constexpr std::size_t kLargestPictureFile = std::size_t{64} << 20;
 
-// The SVG loader leaks what it parsed when the picture has no size, so a picture whose
-// root element states none (a viewBox, or a width and a height) is refused before it.
-bool statesItsSize(std::string_view svg) {
-    const std::size_t open = svg.find("<svg");
-    const std::size_t close = svg.find('>', open);
-    if (open == std::string_view::npos || close == std::string_view::npos) return false;
-    const std::string_view root = svg.substr(open, close - open);
-    auto has = [&](std::string_view attribute) {
-        return root.find(attribute) != std::string_view::npos;
-    };
-    return has(" viewBox=") || (has(" width=") && has(" height="));
-}
-
 SurfaceHandle decodeVector(const std::string& bytes, int width, int height, std::string& problem) {
-    if (!statesItsSize(bytes)) {
+    // The SVG loader leaks what it parsed when the picture has no size, so a picture
+    // whose root element states none is refused before it.
+    if (!declaredVectorShape(bytes)) {
         problem = "its svg element states no size";
         return nullptr;
     }

@@ -45,9 +45,7 @@ Rect fitted(const SDL_Surface& picture, const Rect& holder) {
     const double margin = std::min({16.0, holder.w / 8, holder.h / 8});
     const Rect inside{holder.x + margin, holder.y + margin, holder.w - 2 * margin,
                       holder.h - 2 * margin};
-    const double scale = std::min(inside.w / picture.w, inside.h / picture.h);
-    const double w = picture.w * scale, h = picture.h * scale;
-    return {inside.x + (inside.w - w) / 2, inside.y + (inside.h - h) / 2, w, h};
+    return keepingShape(picture.w, picture.h, inside);
 }
 
 }  // namespace
@@ -518,7 +516,7 @@ void StageRenderer::drawBackdrop(const Content& content,
                         darker(palette, style_.backdropBottomDark));
         const SDL_Point size = pixelSize({0, 0, w, view});
         if (const SDL_Surface* bg = pictures_.get(picture, size.x, size.y)) {
-            p.image(bg, nullptr, {0, 0, w, view});
+            p.picture(bg, {0, 0, w, view});
         } else {
             canvas.vignette(viewPixels, 0.3);
         }
@@ -622,7 +620,7 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
         p.setInk(painted);
         DrawContext ctx = base;
         if (picture) {
-            p.image(picture, nullptr, look.bounds);
+            p.picture(picture, look.bounds);
             // Pictures hold no words: a field's text or a clue is written over them.
             if (placed.kind == ObjectKind::Text) {
                 p.text(state.text, bounds, {.face = Face::Bold, .size = bounds.h * 0.6},

@@ -10,4 +10,9 @@ std::unique_ptr<QueuedNetwork> openNetwork(std::string&) {
 
 const AddressParser* addressParser(std::string&) { return keyhole_address_parser(); }
 
+std::unique_ptr<AudioDevice> openSound(const Content& content, const std::filesystem::path& assets,
+                                       std::ostream& warnings, std::string&) {
+    return std::unique_ptr<AudioDevice>(keyhole_open_sound(content, assets, warnings));
+}
+
 }  // namespace keyhole

@@ -70,4 +70,14 @@ std::unique_ptr<QueuedNetwork> openNetwork(std::string& problem) {
     return std::unique_ptr<QueuedNetwork>(entry ? entry() : nullptr);
 }
 
+std::unique_ptr<AudioDevice> openSound(const Content& content, const std::filesystem::path& assets,
+                                       std::ostream& warnings, std::string& problem) {
+    static std::string failed;
+    static const auto entry =
+        entryOf<AudioDevice* (*)(const Content&, const fs::path&, std::ostream&)>(
+            "keyhole-sound.so", "keyhole_open_sound", failed);
+    problem = failed;
+    return std::unique_ptr<AudioDevice>(entry ? entry(content, assets, warnings) : nullptr);
+}
+
 }  // namespace keyhole

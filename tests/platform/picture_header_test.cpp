@@ -41,5 +41,36 @@ TEST(PictureHeaderTest, TheSizeIsReadFromEachKindOfHeader) {
     }
 }
 
+TEST(PictureHeaderTest, TheShapeOfAVectorPictureIsReadFromItsRootElement) {
+    const struct Case {
+        const char* svg;
+        double width;  // 0: no shape can be read
+        double height;
+    } cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 150">)", 300, 150},
+        {R"(<?xml version="1.0"?><svg viewBox='10,20 12.5 5' width="40">)", 12.5, 5},
+        {"<svg\n  viewBox=\"0 0 20 10\"\n>", 20, 10},
+        {R"(<svg width="64px" height="32px">)", 64, 32},
+        // A stroke's width is no width of the picture.
+        {R"(<svg stroke-width="3" height="10">)", 0, 0},
+        {R"(<svg viewBox="0 0 0 10">)", 0, 0},
+        {R"(<svg viewBox="0 0 ten 10">)", 0, 0},
+        {R"(<svg viewBox="0 0 10">)", 0, 0},
+        {R"(<svg width="10">)", 0, 0},
+        {R"(<svg viewBox="0 0 10 10")", 0, 0},
+        {"<html></html>", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto shape = declaredVectorShape(c.svg);
+        if (c.width == 0) {
+            EXPECT_FALSE(shape) << c.svg;
+            continue;
+        }
+        ASSERT_TRUE(shape) << c.svg;
+        EXPECT_DOUBLE_EQ(shape->width, c.width) << c.svg;
+        EXPECT_DOUBLE_EQ(shape->height, c.height) << c.svg;
+    }
+}
+
 }  // namespace
 }  // namespace keyhole

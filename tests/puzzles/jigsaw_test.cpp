@@ -44,6 +44,17 @@ TEST_F(Jigsaw, OnlyTwelveTilesMustStandStraight) {
     EXPECT_TRUE(flag("ijig_01"));
 }
 
+TEST_F(Jigsaw, ABoardOfItsOwnTestsEachOfItsTilesAndTurnsWithItsOwnSound) {
+    open(kBoard);
+    tap(tile(1), 4);
+    EXPECT_EQ(events(), std::vector<std::string>(4, "sound Beep"));
+    EXPECT_EQ(stage_.frame(), kBoard);  // the thirteenth tile still stands at 90
+    tap(tile(13), 3);
+    EXPECT_EQ(events(), (std::vector<std::string>{"sound Beep", "sound Beep", "sound Beep",
+                                                  "sound Beepreset", "frame 38"}));
+    EXPECT_TRUE(flag("ijig_01"));
+}
+
 TEST_F(Jigsaw, AScrambledPictureIsSolvedByTurningEveryTileHome) {
     open(kScrambled);
     selectItem();

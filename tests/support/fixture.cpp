@@ -67,8 +67,8 @@ std::string inventoryBar(int frames) {
 }
 
 std::vector<const ContentModule*> genericModules() {
-    return {&navigationModule(), &scriptOpsModule(), &resetsModule(), &containersModule(),
-            &inventoryModule(),  &closeUpModule(),   &itemsModule()};
+    return {&navigationModule(), &scriptOpsModule(), &resetsModule(),    &containersModule(),
+            &inventoryModule(),  &closeUpModule(),   &clipPagesModule(), &itemsModule()};
 }
 
 std::shared_ptr<const Content> shippedContent() {

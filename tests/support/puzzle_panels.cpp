@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "actions/composed_names.h"
+#include "puzzles/jigsaw.h"
 #include "puzzles/modules.h"
 #include "rooms/room_table.h"
 
@@ -64,8 +66,8 @@ object numtxt_01 text on=11 at=40,200,400,80 tappable=false
     text += row(4, 4, named("s01_drk"), "button on=21", 100, "opacity=1");
     text += row(1, 3, named("s01_ang"), "button on=23,25", 100, "rotation=45");
     text += row(1, 3, named("s01_ind"), "button on=27", 360);
-    text += row(1, 12, named("s01_jig"), "button on=29,31", 100);
-    text += row(13, 13, named("s01_jig"), "button on=29,31", 200, "rotation=90");
+    text += row(1, 12, named("s01_jig"), "button on=29,31,37", 100);
+    text += row(13, 13, named("s01_jig"), "button on=29,31,37", 200, "rotation=90");
     text += row(1, 4, named("s01_ord"), "button on=33,35", 100, "opacity=0");
     text += row(5, 5, named("s01_ord"), "button on=33", 100, "opacity=0");
     return text;
@@ -163,6 +165,8 @@ std::vector<FrameScript> frames() {
     scrambled.push_back(run("randJig_fnc", {12, "01"}));
     bindAll(scrambled, "s01_jig", 1, 13, "jigPuz_fnc1");
 
+    bindAll(frame(kBoard), "s01_jig", 1, 13, "f01_jig");
+
     Script& sequence = frame(kSequence);
     sequence.push_back(run("setVar", {"ch_01", 0}));
     bindAll(sequence, "s01_ord", 1, 5, "ordBtn_fnc1", {3, 5, "hint", "Lock"});
@@ -177,6 +181,11 @@ std::vector<FrameScript> frames() {
     return out;
 }
 
+// A board of thirteen tiles that beep, the way a room's own board is written.
+constexpr TileBoard kThirteenTiles{.tiles = 13, .turnSound = "Beep"};
+
+void turnBoardTile(const Call& call) { turnTile(call, kNoObject, kThirteenTiles); }
+
 const ContentModule& room() {
     static const ContentModule module = makeRoomModule({
         .number = "01",
@@ -188,6 +197,9 @@ const ContentModule& room() {
                         {"is2_01", VarType::Unsigned},
                         {"is3_01", VarType::Unsigned},
                         {"ch_01", VarType::Int}},
+        .devices = {{.name = "board",
+                     .actions = {{"f01_jig", turnBoardTile, "", {composesNone, true}}},
+                     .solution = uprightEntry("01", kThirteenTiles)}},
         .frames = frames(),
     });
     return module;

@@ -32,6 +32,7 @@ inline constexpr int kJigsaw = 29;        // 13 tiles at 0 but the 13th at 90
 inline constexpr int kScrambled = 31;     // the same tiles, scrambled on entry
 inline constexpr int kSequence = 33;      // (3, 5, "hint", "Lock")
 inline constexpr int kBeepSequence = 35;  // (4, 4, "hint", "Beep")
+inline constexpr int kBoard = 37;         // the tiles as a board of 13 of its own, "Beep"
 inline constexpr int kOpened = 40;        // where checks with a frame argument go
 }  // namespace panel
 

@@ -136,12 +136,15 @@ async function runLine(page, line) {
 
 // Plays a headless script in the page: taps and presses as touches where the objects
 // stand on screen, waits in real time, every other line read by the game itself. The
-// events named by "#> EVENT" lines must come in their groups, as the headless runs'.
+// events named by "#> EVENT" lines must come in their groups, as the headless runs':
+// each group after the one before it, and printed by the commands written since then.
 async function replay(page, script) {
   const lines = fs.readFileSync(script, 'utf8').split('\n');
   const start = (await events(page)).length;
-  const groups = [];
+  const printedSoFar = async () => (await events(page)).length - start;
+  const groups = [];  // {wanted, from, to}: the events printed between two commands
   let group = [];
+  let since = null;   // events printed before the first command since the last group
   for (const raw of lines) {
     const line = raw.trim();
     const expected = line.match(/^#> (.*)$/);
@@ -149,8 +152,14 @@ async function replay(page, script) {
       group.push(expected[1]);
       continue;
     }
-    if (group.length) groups.push(group), group = [];
     if (!line || line.startsWith('#')) continue;
+    const before = await printedSoFar();
+    if (group.length) {
+      groups.push({wanted: group, from: since, to: before});
+      group = [];
+      since = null;
+    }
+    if (since === null) since = before;
     const words = line.split(/\s+/);
     if ((words[0] === 'tap' || words[0] === 'press') && words.length === 2) {
       await touch(page, words[1]);
@@ -161,16 +170,16 @@ async function replay(page, script) {
       await runLine(page, line);
     }
   }
-  if (group.length) groups.push(group);
   const printed = (await events(page)).slice(start);
+  if (group.length) groups.push({wanted: group, from: since, to: printed.length});
   let position = 0;
-  for (const wanted of groups) {
+  for (const {wanted, from, to} of groups) {
     let found = -1;
-    for (let at = position; at + wanted.length <= printed.length && found < 0; ++at) {
+    for (let at = Math.max(position, from ?? 0); at + wanted.length <= to && found < 0; ++at) {
       if (wanted.every((line, i) => printed[at + i] === line)) found = at;
     }
-    assert.ok(found >= 0, `events not printed in order: ${wanted.join(' | ')}\n` +
-                          `printed: ${printed.slice(position).join(' | ')}`);
+    assert.ok(found >= 0, `events not printed in order by their commands: ` +
+                          `${wanted.join(' | ')}\nprinted: ${printed.slice(position).join(' | ')}`);
     position = found + wanted.length;
   }
 }

@@ -37,23 +37,18 @@ function promotionServer() {
       response.writeHead(200, {...headers, 'Content-Type': 'image/png'});
       response.end(picture);
     } else if (request.url === '/big.png') {
-      // Five megabytes, with no length said beforehand, a little at a time.
+      // Without end and with no length said beforehand, sent only as fast as it is
+      // read: the answer stops only when the reader cuts it off, however slow the
+      // machine, and the sockets' buffers never hold the whole of it.
       response.writeHead(200, {...headers, 'Content-Type': 'image/png'});
+      const piece = Buffer.alloc(64 << 10);
+      const send = () => {
+        while (!response.destroyed && response.write(piece)) {}
+      };
+      response.on('drain', send);
       response.write(picture);
-      let sent = picture.length;
-      const more = setInterval(() => {
-        if (sent >= 5 << 20) {
-          clearInterval(more);
-          response.end();
-          return;
-        }
-        sent += 256 << 10;
-        response.write(Buffer.alloc(256 << 10));
-      }, 5);
-      response.on('close', () => {
-        clearInterval(more);
-        if (!response.writableFinished) seen.cut.push(request.url);
-      });
+      send();
+      response.on('close', () => seen.cut.push(request.url));
     } else {
       response.writeHead(200, {...headers, 'Content-Type': 'text/html'});
       response.end('<title>A game</title>');
@@ -62,7 +57,10 @@ function promotionServer() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     base: `http://127.0.0.1:${server.address().port}/`,
     seen,
-    stop: () => new Promise((done) => server.close(done)),
+    stop: () => new Promise((done) => {
+      server.close(done);
+      server.closeAllConnections();
+    }),
   })));
 }
 

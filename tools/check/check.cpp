@@ -95,15 +95,17 @@ CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckO
     CheckReport report;
     runStaticChecks(content, report.findings);
     checkItemNames(*content, report.findings);
-    checkLayout(content, report.findings);
-    if (!options.solve) return report;
+    // Every screen the searches reach is laid out as well, each distinct one once.
+    LayoutPass layout(content);
+    layout.checkFixed(options.pictures);
     for (const RoomReference* room : roomsInPlayOrder(*content)) {
         const bool chosen = options.rooms.empty() ||
                             std::find(options.rooms.begin(), options.rooms.end(), room->number) !=
                                 options.rooms.end();
-        if (!chosen) continue;
+        if (!options.solve || !chosen) continue;
         SolverOptions solver = options.solver;
         solver.progress = solver.progress || options.compare;
+        solver.screens = &layout;
         report.levels.push_back(solveLevel(content, *room, solver));
         checkFramesReached(ContentIndex(*content), *room, report.levels.back(), report.findings);
         if (options.compare && !options.solver.exhaustive) {
@@ -111,6 +113,7 @@ CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckO
                 compareSearches(content, *room, report.levels.back(), options.solver));
         }
     }
+    layout.report(report.findings);
     return report;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,6 +16,7 @@ struct CheckOptions {
     bool solve = true;               // play every shipped level through
     std::vector<std::string> rooms;  // solve only these rooms ("01"); empty: all shipped
     bool playthroughs = false;       // print each level's shortest playthrough
+    std::filesystem::path pictures;  // where the pictures are; "" leaves their shapes unchecked
     // Also search each level move by move, and report where the two searches disagree
     // on the (frame, progress) pairs they reach. A level whose search move by move does
     // not finish within the bound on states is not compared.

@@ -55,10 +55,12 @@ int overlayFrame(const Stage& stage, const LevelScope& scope) {
 const std::vector<CloseUpRun>& CloseUps::runs(const Stage& rest, const LevelIcon& icon, Play& play,
                                               std::vector<std::string>& problems) {
     std::vector<Entry>& entries = cache_[icon.id];
-    for (const Entry& entry : entries) {
-        if (matches(entry, rest)) {
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        if (matches(*entry, rest)) {
             ++reused_;
-            return entry.runs;
+            // The states of a layer come in runs that agree: the last one used goes first.
+            std::rotate(entries.begin(), entry, entry + 1);
+            return entries.front().runs;
         }
     }
     ++explored_;
@@ -162,6 +164,7 @@ CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play
         record();
         if (opened) {
             visited.insert(stateKey(*pool_[first], scope_, keyBuffer_));
+            if (screens_) screens_->reached(*pool_[first]);
             nodes.push_back({first, std::move(run)});
         }
     }
@@ -173,6 +176,7 @@ CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play
         const bool made = makeSteps(*pool_[child], run) && !run.broken;
         record();
         if (made && visited.insert(stateKey(*pool_[child], scope_, keyBuffer_)).second) {
+            if (screens_) screens_->reached(*pool_[child]);
             nodes.push_back({child, std::move(run)});
         } else {
             used_ = child;
@@ -225,9 +229,11 @@ CloseUps::Entry CloseUps::explore(const Stage& rest, const LevelIcon& icon, Play
                 if (isTruthy(open.vars().get(flag)) || !open.object(item).visible) continue;
                 const auto select = Play::tapOn(open, item);
                 if (!select) {
-                    broken_ = "on frame " + std::to_string(open.frame()) + " the icon " +
-                              open.placement(item).name +
-                              " cannot be tapped while a close-up is open";
+                    if (play.coveredByTheView(open, item)) {
+                        broken_ = "on frame " + std::to_string(open.frame()) + " the icon " +
+                                  open.placement(item).name +
+                                  " lies under the view while a close-up is open";
+                    }
                     continue;
                 }
                 tryChild(node, [&](Stage& stage, MoveRun& run) {

@@ -12,6 +12,7 @@
 #include "runtime/stage.h"
 #include "tools/check/game_state.h"
 #include "tools/check/move_run.h"
+#include "tools/check/screen_watch.h"
 
 namespace keyhole::check {
 
@@ -41,11 +42,14 @@ struct CloseUpRun {
 //   re-opening it at once: that re-open (hiding through the icon, then opening again) is
 //   one of the taps tried inside every close-up;
 // - an item can be selected over every view: a way that needs an item whose icon lies
-//   under the view cannot be made here, and is reported as not holding.
+//   under an object of the view cannot be made here, and is reported as not holding (an
+//   icon under another icon or under the close-up is the same over every view).
 // A check that fails sets `broken`, and the level is searched move by move instead.
 class CloseUps {
 public:
-    CloseUps(const LevelScope& scope, const Player& player) : scope_(scope), player_(player) {}
+    // `screens`, when given, is shown each state of a close-up that its exploring meets.
+    CloseUps(const LevelScope& scope, const Player& player, ScreenWatch* screens = nullptr)
+        : scope_(scope), player_(player), screens_(screens) {}
 
     // The ways through the close-up that the icon opens, from `rest`; none when the
     // icon opens no close-up. `play` makes the moves, on stages that log into its log.
@@ -92,6 +96,7 @@ private:
 
     const LevelScope& scope_;
     const Player& player_;
+    ScreenWatch* screens_;
     std::unordered_map<ObjectId, std::vector<Entry>> cache_;
     std::set<ObjectId> viewDependent_;
     std::set<std::pair<int, int>> checkedViews_;  // (stage frame, overlay frame)

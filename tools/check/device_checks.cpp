@@ -9,7 +9,9 @@ namespace keyhole::check {
 
 namespace {
 
-constexpr std::size_t kMaxDeviceStates = 20000;
+// A device with more partial entries than this is checked by the shape of its keys
+// instead: each turning its own piece round.
+constexpr std::size_t kMaxDeviceStates = 4000;
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 bool solved(const Stage& stage, const PuzzleEntry& device) {
@@ -56,9 +58,19 @@ public:
     }
 
     std::vector<std::string> run() {
-        explorePartialEntries();
-        if (device_.check.empty() && device_.reading == PuzzleEntry::Reading::Angle) {
-            checkTiles();
+        const bool bounded = !explorePartialEntries();
+        const bool jigsaw = device_.check.empty() && device_.reading == PuzzleEntry::Reading::Angle;
+        if (jigsaw || bounded) {
+            const std::string turning = piecesTurnAlone();
+            if (!turning.empty() && jigsaw) {
+                fault(where() + ": its tile " + turning +
+                      " does not turn by itself through all four quarter turns, so some "
+                      "scrambles cannot be solved");
+            } else if (!turning.empty()) {
+                fault(where() + ": it has more partial entries than the checker tries (" +
+                      std::to_string(kMaxDeviceStates) + "), and its key " + turning +
+                      " does not turn its own piece round by itself, so they are not all checked");
+            }
         }
         return faults_;
     }
@@ -104,7 +116,8 @@ private:
         return *into;
     }
 
-    void explorePartialEntries() {
+    // False when the device has more states than the bound, which are then not all tried.
+    bool explorePartialEntries() {
         const LevelScope& scope = play_.scope();
         std::vector<ObjectId> keyBuffer;
         std::unordered_map<std::uint64_t, std::uint32_t> index;
@@ -114,14 +127,18 @@ private:
         std::optional<Stage> from, to;
         std::vector<std::string> ignored;  // what play meets here, the search meets too
         bool bounded = false;
-        for (std::uint32_t at = 0; at < nodes_.size(); ++at) {
+        for (std::uint32_t at = 0; at < nodes_.size() && !bounded; ++at) {
             if (nodes_[at].done) continue;
+            const Stage& before = load(from, nodes_[at].snapshot);
+            from->setAccessLog(nullptr);
+            Stage& after = load(to, nodes_[at].snapshot);
             for (std::size_t k = 0; k < keys_.size(); ++k) {
-                const Stage& before = load(from, nodes_[at].snapshot);
-                const ObjectId key = before.find(keys_[k]);
-                const auto tap = Play::tapOn(before, key);
+                if (k > 0) {  // the key before undone
+                    revertStage(after, before, play_.log());
+                    play_.log().clear();
+                }
+                const auto tap = Play::tapOn(before, before.find(keys_[k]));
                 if (!tap) continue;
-                Stage& after = load(to, nodes_[at].snapshot);
                 MoveRun run;
                 const int frame = after.frame();
                 const int overlayFrame =
@@ -156,8 +173,9 @@ private:
                 moves.emplace_back(at, found->second);
             }
         }
-        if (bounded) return;  // what lies beyond the bound might recover
+        if (bounded) return false;  // what lies beyond the bound might recover
         findUnrecoverable(moves);
+        return true;
     }
 
     // An unsolved state from which no key leads to the solution, and whose variables differ
@@ -195,48 +213,60 @@ private:
         }
     }
 
-    // Each tile's key turns that tile alone, through all four quarter turns and back.
-    void checkTiles() {
+    // The key of the first piece that does not turn its own piece alone, through as many
+    // looks as its cycle has (a tile through all four quarter turns) and back; "" when
+    // each does, so that any look of the pieces can be turned to the solution.
+    std::string piecesTurnAlone() {
         std::optional<Stage> stage;
         const StateSnapshot first = codec_.encode(start_, buffers_);
         std::vector<std::string> ignored;
-        for (const PuzzleEntry::Piece& tile : device_.pieces) {
+        const bool tiles = device_.reading == PuzzleEntry::Reading::Angle;
+        for (const PuzzleEntry::Piece& piece : device_.pieces) {
             Stage& at = load(stage, first);
-            const double begin = rotationOf(at, tile.shows);
-            std::set<double> turns;
+            const std::uint64_t begin = looks(at, piece.shows);
+            std::set<std::uint64_t> seen;
             bool alone = true;
-            for (int tap = 0; tap < 4 && !solved(at, device_); ++tap) {
-                turns.insert(rotationOf(at, tile.shows));
-                std::vector<double> others = rotations(at, tile.shows);
-                const auto move = Play::tapOn(at, at.find(tile.tap));
+            const int cycle = tiles ? 4 : device_.cycle;
+            int taps = 0;
+            for (; taps < cycle && !solved(at, device_); ++taps) {
+                seen.insert(looks(at, piece.shows));
+                const std::vector<std::uint64_t> others = looksOfOthers(at, piece.shows);
+                const auto move = Play::tapOn(at, at.find(piece.tap));
                 MoveRun run;
                 if (!move || !play_.step(at, *move, run, ignored)) {
                     alone = false;
                     break;
                 }
-                alone = alone && others == rotations(at, tile.shows);
+                alone = alone && others == looksOfOthers(at, piece.shows);
+                if (!tiles && looks(at, piece.shows) == begin) break;  // round
             }
-            // A tile that made the picture whole on the way says nothing of its cycle.
+            // A piece that solved the puzzle on the way says nothing of its cycle.
             if (alone && solved(at, device_)) continue;
-            if (!alone || turns.size() != 4 || rotationOf(at, tile.shows) != begin) {
-                fault(where() + ": its tile " + tile.tap +
-                      " does not turn by itself through all four quarter turns, so some "
-                      "scrambles cannot be solved");
-            }
+            const bool round = looks(at, piece.shows) == begin && (!tiles || seen.size() == 4);
+            if (!alone || !round) return piece.tap;
         }
+        return {};
     }
 
-    static double rotationOf(const Stage& stage, const std::string& name) {
+    // What the piece shows: its text, rotation, opacity, tint or position.
+    static std::uint64_t looks(const Stage& stage, const std::string& name) {
         const ObjectId id = stage.find(name);
-        return id == kNoObject ? std::numeric_limits<double>::quiet_NaN()
-                               : stage.object(id).rotation;
+        if (id == kNoObject) {
+            const auto index = stage.vars().schema().find(name);  // a counter
+            return index ? std::hash<std::string>{}(formatValue(stage.vars().get(*index))) : 0;
+        }
+        const ObjectState& state = stage.object(id);
+        return std::hash<std::string>{}(state.text) ^
+               (static_cast<std::uint64_t>(state.rotation * 16) << 1) ^
+               (static_cast<std::uint64_t>(state.opacitySteps) << 20) ^
+               (static_cast<std::uint64_t>(state.tint) << 30) ^
+               (static_cast<std::uint64_t>(state.y * 16) << 13);
     }
 
-    // The rotations of the other tiles.
-    std::vector<double> rotations(const Stage& stage, const std::string& except) const {
-        std::vector<double> out;
-        for (const PuzzleEntry::Piece& tile : device_.pieces) {
-            if (tile.shows != except) out.push_back(rotationOf(stage, tile.shows));
+    std::vector<std::uint64_t> looksOfOthers(const Stage& stage, const std::string& except) const {
+        std::vector<std::uint64_t> out;
+        for (const PuzzleEntry::Piece& piece : device_.pieces) {
+            if (piece.shows != except) out.push_back(looks(stage, piece.shows));
         }
         return out;
     }

@@ -97,9 +97,58 @@ void Expander::emit(Context& at, MoveRun run) const {
     if (progress_) successor.progress = progressKey(next, scope_, &changed);
     successor.frame = next.frame();
     successor.rest = atRest(next, scope_);
-    if (!known_.count(successor.key)) successor.snapshot = codec_.encode(next, at.space.buffers);
+    if (!known_.count(successor.key)) {
+        successor.snapshot = codec_.encode(next, at.space.buffers);
+        if (screens_) screens_->reached(next);
+    }
     successor.run = std::move(run);
     at.out.next.push_back(std::move(successor));
+}
+
+// The main menu and back through resume: on the way to the main menu every object of the
+// room is dropped, so that from rest the state it leads to depends only on the variables,
+// the items held and spent, the overlay and the random source, whatever the view. Kept by
+// those, it is made for real on its first uses again and compared.
+void Expander::toMenu(Context& at, const Move& move) const {
+    constexpr int kChecks = 2;
+    const Stage& stage = at.stage();
+    std::uint64_t by = 0x9e3779b97f4a7c15ULL;
+    auto mix = [&](std::uint64_t value) {
+        by ^= value + 0x9e3779b97f4a7c15ULL + (by << 6) + (by >> 2);
+    };
+    for (std::uint32_t index : at.space.changed) {
+        mix(index);
+        mix(std::hash<std::string>{}(formatValue(stage.vars().get(index))));
+    }
+    for (const LevelIcon& icon : scope_.icons()) {
+        mix(std::uint64_t{stage.object(icon.id).visible} | std::uint64_t{stage.iconSpent(icon.id)}
+                                                               << 1);
+    }
+    if (scope_.overlay() != kNoObject) {
+        mix(static_cast<std::uint64_t>(stage.object(scope_.overlay()).ownFrame));
+    }
+    mix(stage.randomState());
+    auto known = at.space.menu.find(by);
+    if (known != at.space.menu.end() && known->second.second >= kChecks) {
+        Successor again = known->second.first;
+        if (again.snapshot && known_.count(again.key)) again.snapshot.reset();
+        at.out.next.push_back(std::move(again));
+        return;
+    }
+    const std::size_t before = at.out.next.size();
+    attempt(at, true, [&](Stage& next, MoveRun& run) {
+        return at.play.step(next, move, run, at.out.problems);
+    });
+    if (at.out.next.size() == before) return;  // back where it started, or gone wrong
+    const Successor& made = at.out.next.back();
+    if (known == at.space.menu.end()) {
+        at.space.menu.emplace(by, std::pair{made, 1});
+    } else if (known->second.first.key != made.key) {
+        at.out.broken = "on frame " + std::to_string(stage.frame()) +
+                        " the main menu and resume lead elsewhere than from another view";
+    } else {
+        ++known->second.second;
+    }
 }
 
 void Expander::expandMoveByMove(Context& at) const {
@@ -124,18 +173,42 @@ void Expander::expandFromRest(Context& at) const {
     for (const Move& move : moves) {
         if (move.kind == Move::Kind::Solve) at.out.puzzles.push_back(move.object);
         if (scope_.isIcon(move.object) || scope_.inOverlay(move.object)) continue;
+        if (move.kind == Move::Kind::Menu) {
+            toMenu(at, move);
+            continue;
+        }
         std::vector<std::uint32_t> selections;
+        std::vector<std::uint32_t> hidden;
         attempt(at, true, [&](Stage& next, MoveRun& run) {
-            return at.play.step(next, move, run, problems, &selections);
+            const bool made = at.play.step(next, move, run, problems, &selections);
+            // An item whose icon a tap hid may have been selected before it, and stay so.
+            for (const LevelIcon& icon : scope_.icons()) {
+                if (move.kind != Move::Kind::Solve && move.kind != Move::Kind::Menu &&
+                    icon.selection != LevelIcon::kNoFlag && scope_.selectionUsed(icon.selection) &&
+                    stage.object(icon.id).visible && !next.object(icon.id).visible) {
+                    hidden.push_back(icon.selection);
+                }
+            }
+            return made;
         });
-        // The same tap with an item selected, for each item whose selection it read.
+        for (std::uint32_t flag : hidden) {
+            if (std::find(selections.begin(), selections.end(), flag) == selections.end()) {
+                selections.push_back(flag);
+            }
+        }
+        // The same tap with an item selected, for each item whose selection it read or
+        // whose icon it hid.
         for (std::uint32_t flag : selections) {
             const ObjectId item = scope_.iconSelectedBy(flag);
             if (!stage.object(item).visible) continue;  // not held
             const auto select = Play::tapOn(stage, item);
             if (!select) {
-                at.out.broken = "on frame " + std::to_string(stage.frame()) + " the icon " +
-                                stage.placement(item).name + " cannot be tapped";
+                // Only a tap that reads the selection needs the item selected over this view.
+                const bool read = std::find(hidden.begin(), hidden.end(), flag) == hidden.end();
+                if (read && at.play.coveredByTheView(stage, item)) {
+                    at.out.broken = "on frame " + std::to_string(stage.frame()) + " the icon " +
+                                    stage.placement(item).name + " lies under the view";
+                }
                 continue;
             }
             attempt(at, true, [&](Stage& next, MoveRun& run) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tools/check/close_ups.h"
@@ -35,7 +36,8 @@ struct Expansion {
 // What one thread keeps between expansions: its logs and the stages whose storage each
 // copy reuses.
 struct Workspace {
-    Workspace(const LevelScope& scope, const Player& player) : closeUps(scope, player) {}
+    Workspace(const LevelScope& scope, const Player& player, ScreenWatch* screens = nullptr)
+        : closeUps(scope, player, screens) {}
 
     DefectLog defects;
     AccessLog log;
@@ -46,26 +48,32 @@ struct Workspace {
     std::vector<std::uint32_t> changed;     // the variables of `stage` off their start
     std::vector<std::uint32_t> candidates;  // and those a move may have changed besides
     CloseUps closeUps;
+    // Where the main menu and resume lead, by what they depend on (see Expander::toMenu),
+    // with how often each was checked by making the move for real.
+    std::unordered_map<std::uint64_t, std::pair<Successor, int>> menu;
 };
 
 // Expands the states of one level. In the search over rest states (no item selected, no
 // close-up open) a move is a tap from rest; "select an item, then tap" for the taps that
-// read that item's selection; or a way through a close-up (see CloseUps); each is
-// brought back to rest with the taps that close the close-up and clear the selection,
-// which the playthrough counts. A state that cannot be brought back to rest is expanded
-// move by move, as every state is in the exhaustive search.
+// read that item's selection, or hide the icon of an item that a hotspot of the level
+// uses; or a way through a close-up (see CloseUps); each is brought back to rest with
+// the taps that close the close-up and clear the selection, which the playthrough counts.
+// A state that cannot be brought back to rest is expanded move by move, as every state
+// is in the exhaustive search.
 class Expander {
 public:
-    // `progress`: each successor's progressKey is wanted too.
+    // `progress`: each successor's progressKey is wanted too; `screens`, when given, is
+    // shown each successor not known before.
     Expander(const LevelScope& scope, const Player& player, StateCodec& codec,
              const std::unordered_map<std::uint64_t, std::uint32_t>& known, bool exhaustive,
-             bool progress)
+             bool progress, ScreenWatch* screens = nullptr)
         : scope_(scope),
           player_(player),
           codec_(codec),
           known_(known),
           exhaustive_(exhaustive),
-          progress_(progress) {}
+          progress_(progress),
+          screens_(screens) {}
 
     Expansion expand(const StateSnapshot& snapshot, bool rest, Workspace& space) const;
 
@@ -78,6 +86,7 @@ private:
     template <typename MakeSteps>
     void attempt(Context& at, bool toRest, MakeSteps&& makeSteps) const;
     void emit(Context& at, MoveRun run) const;
+    void toMenu(Context& at, const Move& move) const;
 
     const LevelScope& scope_;
     const Player& player_;
@@ -85,6 +94,7 @@ private:
     const std::unordered_map<std::uint64_t, std::uint32_t>& known_;
     bool exhaustive_;
     bool progress_;
+    ScreenWatch* screens_;
 };
 
 }  // namespace keyhole::check

@@ -27,7 +27,7 @@ LevelPuzzles::LevelPuzzles(const Content& content, const std::string& room) {
     };
     auto add = [&](const PuzzleEntry& entry) {
         if (find(entry.startsAt()) == puzzles_.end()) {
-            puzzles_.push_back({entry.startsAt(), entry.solvedFlag, entry.solvedShows, {}, {}});
+            puzzles_.push_back({entry.startsAt(), entry.solvedFlag, entry.solvedShows, {}, {}, {}});
         }
     };
     for (const ObjectId id : content.placementsNamed(kOverlay)) {
@@ -55,6 +55,12 @@ LevelPuzzles::LevelPuzzles(const Content& content, const std::string& room) {
             continue;
         }
         puzzle->shown.insert(puzzle->shown.end(), clue.shown.begin(), clue.shown.end());
+        for (const ClueShown& place : clue.shown) {
+            if (place.kind != ClueShown::Kind::Screen) continue;
+            for (ObjectId clip : content.placementsNamed(place.clip)) {
+                puzzle->screens.emplace_back(clip, place.frame);
+            }
+        }
     }
     for (std::size_t id = 0; id < content.placements.size(); ++id) {
         const auto solves = content.placements[id].art.find("solves");
@@ -102,13 +108,12 @@ bool LevelPuzzles::shows(const Stage& stage, const LevelPuzzle& puzzle) const {
                 if (overlayOpen && overlayFrame == place.frame) return true;
                 break;
             case ClueShown::Kind::Screen:
-                for (ObjectId clip : stage.content().placementsNamed(place.clip)) {
-                    const bool beneath = overlayOpen && !inside(stage.content(), clip, overlay_);
-                    if (stage.shown(clip) && !beneath && stage.object(clip).ownFrame == place.frame)
-                        return true;
-                }
-                break;
+                break;  // below
         }
+    }
+    for (const auto& [clip, frame] : puzzle.screens) {
+        const bool beneath = overlayOpen && !inside(stage.content(), clip, overlay_);
+        if (stage.shown(clip) && !beneath && stage.object(clip).ownFrame == frame) return true;
     }
     return std::any_of(puzzle.pictures.begin(), puzzle.pictures.end(), [&](ObjectId picture) {
         const bool beneath = overlayOpen && std::find(inOverlay_.begin(), inOverlay_.end(),

@@ -14,6 +14,7 @@ struct LevelPuzzle {
     std::string solvedFlag;   // "" for a puzzle that no flag records, which
     std::string solvedShows;  // shows this object once it is solved
     std::vector<ClueShown> shown;
+    std::vector<std::pair<ObjectId, int>> screens;  // the clips of its Screen places, and frames
     std::vector<ObjectId> pictures;  // pictures placed with solves= the puzzle's start
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actions/composed_names.h"
 #include "actions/name_grammar.h"
 #include "actions/overlay.h"
 
@@ -64,6 +65,39 @@ LevelScope::LevelScope(const Stage& start, const RoomReference& room)
             }
             iconIndex_[static_cast<std::size_t>(id)] = static_cast<int>(icons_.size());
             icons_.push_back(icon);
+        }
+    }
+    usedSelections_.assign(schema.size(), 0);
+    const std::string prefix = "s" + room_ + "_";
+    for (const Timeline& timeline : content.timelines) {
+        for (const Script& script : timeline.scripts) {
+            for (const Step& step : script) {
+                if (step.object.rfind(prefix, 0) == 0)
+                    noteSelectionsUsed(content, step, step.object, 0);
+            }
+        }
+    }
+    invariantParts_ = check::invariantParts(start);
+    std::erase_if(invariantParts_.selections,
+                  [&](std::size_t flag) { return relevantVariable_[flag] == 0; });
+}
+
+void LevelScope::noteSelectionsUsed(const Content& content, const Step& step, std::string_view self,
+                                    int depth) {
+    if (step.actionIndex < 0 || depth > 4) return;
+    const ActionDef& def = content.actions[static_cast<std::size_t>(step.actionIndex)];
+    if (!def.fn) {
+        for (const Step& inner : def.handler) {
+            noteSelectionsUsed(content, inner, inner.object.empty() ? self : inner.object,
+                               depth + 1);
+        }
+        return;
+    }
+    const VariableSchema& schema = start_.vars().schema();
+    for (const NameNeed& need : composedNames(def.facts.composes, {self, step, 0, 0})) {
+        if (need.kind != NameNeed::Kind::Variable) continue;
+        if (const auto index = schema.find(need.name); index && schema.isSelectionFlag(*index)) {
+            usedSelections_[*index] = 1;
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "runtime/stage.h"
 #include "tools/check/level_puzzles.h"
+#include "tools/check/play_support.h"
 #include "tools/check/reference.h"
 
 namespace keyhole::check {
@@ -34,6 +35,9 @@ public:
     bool relevantVariable(std::uint32_t index) const { return relevantVariable_[index] != 0; }
 
     const std::vector<LevelIcon>& icons() const { return icons_; }
+    // True for a selection flag that some binding of the level reads, by the names its
+    // action states it composes (an item used on a hotspot, a key turned in a lock).
+    bool selectionUsed(std::uint32_t flag) const { return usedSelections_[flag] != 0; }
     // The icon of the item the selection flag selects, kNoObject for none of this level's.
     ObjectId iconSelectedBy(std::uint32_t flag) const;
     bool isIcon(ObjectId id) const { return iconIndex_[static_cast<std::size_t>(id)] >= 0; }
@@ -49,8 +53,14 @@ public:
     void standing(const Stage& stage, std::vector<ObjectId>& out) const;
 
     const LevelPuzzles& puzzles() const { return puzzles_; }
+    // What the invariants after each move read: the slots and the level's selection
+    // flags (another room's flags cannot change in the level).
+    const InvariantParts& invariantParts() const { return invariantParts_; }
 
 private:
+    void noteSelectionsUsed(const Content& content, const Step& step, std::string_view self,
+                            int depth);
+
     Stage start_;
     std::string room_;
     int firstFrame_ = 0;
@@ -61,9 +71,11 @@ private:
     std::vector<std::uint32_t> variables_;
     std::vector<char> relevantVariable_;
     std::vector<LevelIcon> icons_;
+    std::vector<char> usedSelections_;
     std::vector<int> iconIndex_;
     ObjectId overlay_ = kNoObject;
     LevelPuzzles puzzles_;
+    InvariantParts invariantParts_;
 };
 
 }  // namespace keyhole::check

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         std::cerr << "keyhole-check: the content in " << assets.string() << " cannot be built\n";
         return 2;
     }
+    options.pictures = assets / "pictures";
     const keyhole::check::CheckReport report = keyhole::check::runCheck(game.content, options);
     keyhole::check::printReport(*game.content, report, options, std::cout);
     return report.ok() ? 0 : 1;

@@ -48,17 +48,24 @@ bool Play::step(Stage& stage, const Move& move, MoveRun& run, std::vector<std::s
     run.seen |= scope_.puzzles().cluesShown(stage);
     if (!outcome.problem.empty()) report(outcome.problem);
     for (const std::string& defect : defects_.defects) report(defect);
-    if (const std::string broken = brokenInvariant(stage); !broken.empty()) report(broken);
+    if (const std::string broken = brokenInvariant(stage, scope_.invariantParts());
+        !broken.empty()) {
+        report(broken);
+    }
+    // Another room's objects and variables must stay as the level found them. (Read
+    // through a const stage: reading through `object` would log a touch.)
+    const Stage& after = stage;
     for (std::size_t i = touched; i < log_.objects.size(); ++i) {
         const ObjectId id = log_.objects[i];
-        if (!scope_.relevant(id)) {
+        if (!scope_.relevant(id) && !sameObjectState(after.object(id), scope_.start().object(id))) {
             report("it changes " + stage.placement(id).name + ", an object of another room");
             break;
         }
     }
     for (std::size_t i = written; i < log_.written.size(); ++i) {
         const std::uint32_t index = log_.written[i];
-        if (!scope_.relevantVariable(index)) {
+        if (!scope_.relevantVariable(index) &&
+            stage.vars().get(index) != scope_.start().vars().get(index)) {
             report("it changes " + schema.decl(index).name + ", a variable of another room");
             break;
         }
@@ -105,6 +112,13 @@ ObjectId Play::closeButton(const Stage& stage) const {
     if (scope_.overlay() == kNoObject) return kNoObject;
     const ObjectId button = stage.find("close1_btn", scope_.overlay());
     return button != kNoObject && scope_.inOverlay(button) ? button : kNoObject;
+}
+
+bool Play::coveredByTheView(const Stage& stage, ObjectId id) const {
+    const Rect rect = stage.boundsOf(id);
+    const ObjectId above = stage.topmostAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+    return above != kNoObject && above != id && scope_.relevant(above) &&
+           !scope_.everywhere(above) && !scope_.inOverlay(above);
 }
 
 bool Play::overlayOpen(const Stage& stage) const {

@@ -50,6 +50,10 @@ public:
     ObjectId selectedIcon(const Stage& stage) const;
     // The close-up's own close button, when it stands.
     ObjectId closeButton(const Stage& stage) const;
+    // True when the object cannot be tapped because an object of this view lies over it:
+    // over another view it might be tapped. (Under an icon or the open close-up it is
+    // the same over every view.)
+    bool coveredByTheView(const Stage& stage, ObjectId id) const;
     bool overlayOpen(const Stage& stage) const;
 
 private:

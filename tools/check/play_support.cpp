@@ -24,11 +24,22 @@ Stage startLevel(std::shared_ptr<const Content> content, const RoomReference& ro
     return stage;
 }
 
+InvariantParts invariantParts(const Stage& stage) {
+    InvariantParts parts;
+    for (int slot = 1; slot <= 6; ++slot) parts.slots.push_back(stage.find(names::slot(slot)));
+    parts.selections = stage.vars().schema().selectionFlags();
+    return parts;
+}
+
 std::string brokenInvariant(const Stage& stage) {
+    return brokenInvariant(stage, invariantParts(stage));
+}
+
+std::string brokenInvariant(const Stage& stage, const InvariantParts& parts) {
     std::string selected;
     int selections = 0;
     const VariableStore& vars = stage.vars();
-    for (std::size_t index : vars.schema().selectionFlags()) {
+    for (std::size_t index : parts.selections) {
         if (!isTruthy(vars.get(index))) continue;
         ++selections;
         selected += (selected.empty() ? "" : ", ") + vars.schema().decl(index).name;
@@ -36,11 +47,10 @@ std::string brokenInvariant(const Stage& stage) {
     if (selections > 1) return std::to_string(selections) + " items are selected: " + selected;
     std::string lit;
     int highlighted = 0;
-    for (int slot = 1; slot <= 6; ++slot) {
-        const ObjectId id = stage.find(names::slot(slot));
-        if (id == kNoObject || stage.object(id).ownFrame == 1) continue;
+    for (ObjectId id : parts.slots) {
+        if (id == kNoObject || !stage.standing(id) || stage.object(id).ownFrame == 1) continue;
         ++highlighted;
-        lit += (lit.empty() ? "" : ", ") + names::slot(slot);
+        lit += (lit.empty() ? "" : ", ") + stage.placement(id).name;
     }
     if (highlighted > 1) return std::to_string(highlighted) + " slots are highlighted: " + lit;
     const int frame = stage.frame();

@@ -25,4 +25,13 @@ Stage startLevel(std::shared_ptr<const Content> content, const RoomReference& ro
 // highlighted, the stage on a frame that has a scene script. "" when all hold.
 std::string brokenInvariant(const Stage& stage);
 
+// The slots and the selection flags those invariants read, found once for a search that
+// tests them after every move: `selections` may be one level's flags alone.
+struct InvariantParts {
+    std::vector<ObjectId> slots;
+    std::vector<std::size_t> selections;
+};
+InvariantParts invariantParts(const Stage& stage);
+std::string brokenInvariant(const Stage& stage, const InvariantParts& parts);
+
 }  // namespace keyhole::check

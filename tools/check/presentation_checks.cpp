@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
+#include <vector>
 
 #include "actions/item_names.h"
 #include "actions/name_grammar.h"
+#include "platform/picture_header.h"
+#include "runtime/bounded_file.h"
 #include "runtime/screen_layout.h"
 #include "runtime/stage.h"
 #include "tools/check/reference.h"
+#include "tools/check/screen_rules.h"
 #include "tools/check/static_checks.h"
 
 namespace keyhole::check {
@@ -17,17 +20,15 @@ namespace keyhole::check {
 namespace {
 
 constexpr const char* kLayout = "layout";
+// A picture this much off its object's proportions is drawn visibly smaller than it.
+constexpr double kShapeTolerance = 0.02;
+constexpr std::size_t kLargestPicture = std::size_t{64} << 20;
+constexpr int kCloseUpOrder = 1000;  // close-ups come after every frame
 
 std::string_view attr(const Placement& placed, const char* key) {
     auto it = placed.art.find(key);
     return it == placed.art.end() ? std::string_view{} : std::string_view(it->second);
 }
-
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-std::string pixels(double size) { return std::to_string(static_cast<int>(std::floor(size))); }
 
 std::set<std::string> shippedRoomNumbers(const Content& content) {
     std::set<std::string> numbers;
@@ -35,169 +36,84 @@ std::set<std::string> shippedRoomNumbers(const Content& content) {
     return numbers;
 }
 
-// One screen to hold to the rules: a stage frame, or a close-up open over its room.
-class ScreenCheck {
-public:
-    ScreenCheck(const Stage& stage, std::string where, Findings& findings)
-        : stage_(stage), where_(std::move(where)), findings_(findings) {}
+std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
+    hash += value + 0x9e3779b97f4a7c15ULL;
+    hash = (hash ^ (hash >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    hash = (hash ^ (hash >> 27)) * 0x94d049bb133111ebULL;
+    return hash ^ (hash >> 31);
+}
 
-    void run() {
-        const layout::Screen screen = layout::layOut(stage_);
-        const double least = layout::rules().minTextSize;
-        if (screen.hasCaption && screen.caption.size < least) {
-            problem("the caption is drawn at " + pixels(screen.caption.size) +
-                    " px, below the least " + pixels(least) + " px: shorten it");
-        }
-        for (const layout::Hint& hint : screen.hints) {
-            const std::string name = stage_.placement(hint.object).name;
-            if (hint.size < least) {
-                problem("the hint label of " + name + " (\"" + std::string(hint.text) +
-                        "\") is drawn at " + pixels(hint.size) + " px: shorten it");
-            }
-            for (const ObjectId under : layout::thingsUnder(stage_, hint.band, hint.object)) {
-                problem("the hint label of " + name + " lies over " + stage_.placement(under).name +
-                        ", another thing to tap");
-            }
-            if (!hint.placed) {
-                problem("the hint label of " + name + " finds no free place: it overlaps " +
-                        whatOverlaps(screen, hint));
-            }
-        }
-        if (screen.hasSelection && screen.selection.size < least) {
-            problem("the name of the selected " + stage_.placement(screen.selection.object).name +
-                    " is drawn at " + pixels(screen.selection.size) + " px");
-        }
-        checkCoveredClues(screen);
-        checkButtonWords();
-        checkClueSizes();
+std::uint64_t quarters(double value) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(value * 4)));
+}
+
+ObjectId openOverlay(const Stage& stage) {
+    const ObjectId overlay = stage.find("examine_mc");
+    if (overlay == kNoObject || !stage.shown(overlay) || stage.object(overlay).ownFrame <= 1)
+        return kNoObject;
+    return overlay;
+}
+
+std::string roomOfCloseUp(int own) {
+    for (const RoomReference& room : kRooms) {
+        if (own >= room.closeUpFirst && own <= room.closeUpLast) return std::string(room.number);
     }
+    return "?";
+}
 
-private:
-    void problem(const std::string& text) { findings_.problem(kLayout, where_ + ": " + text); }
-
-    std::string whatOverlaps(const layout::Screen& screen, const layout::Hint& hint) const {
-        std::vector<std::string> names;
-        if (screen.hasCaption && overlaps(hint.band, screen.caption.band))
-            names.emplace_back("the caption");
-        for (const layout::Hint& other : screen.hints) {
-            if (&other != &hint && overlaps(hint.band, other.band))
-                names.push_back("the hint label of " + stage_.placement(other.object).name);
-        }
-        for (ObjectId id : stage_.drawList()) {
-            const Placement& placed = stage_.placement(id);
-            const std::string_view style = attr(placed, "art");
-            if (!stage_.shown(id) ||
-                (placed.layer < layout::rules().shellLayer && style != "back" && style != "close"))
-                continue;
-            if (overlaps(hint.band, stage_.boundsOf(id))) names.push_back(placed.name);
-        }
-        if (names.empty()) return "the edge of the view";
-        std::string out;
-        for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
-        return out;
-    }
-
-    // A clue is text the player must read: nothing shown is drawn over it.
-    void checkCoveredClues(const layout::Screen& screen) {
-        const std::vector<ObjectId> order = stage_.drawList();
-        const int overlayTimeline =
-            screen.closeUp == kNoObject ? -1 : stage_.placement(screen.closeUp).ownTimeline;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const ObjectId id = order[i];
-            const Placement& placed = stage_.placement(id);
-            if (!stage_.shown(id) || attr(placed, "clue").empty()) continue;
-            // Under an open close-up, the view's clues are out of sight on purpose.
-            if (overlayTimeline >= 0 && placed.timeline != overlayTimeline) continue;
-            const Rect clue = stage_.boundsOf(id);
-            for (std::size_t j = i + 1; j < order.size(); ++j) {
-                const ObjectId above = order[j];
-                if (!stage_.shown(above) || !layout::coversBeneath(stage_, above)) continue;
-                if (overlaps(clue, stage_.boundsOf(above))) {
-                    problem("the clue on " + placed.name + " is covered by " +
-                            stage_.placement(above).name);
-                }
+// How the screen differs from its frame as placed: things shown or hidden, clips on
+// another own frame, the close-up it opens over another view, the item selected.
+std::string differences(const Stage& stage, ObjectId overlay, const std::vector<ObjectId>& order) {
+    std::vector<std::string> parts;
+    if (overlay != kNoObject) parts.push_back("over frame " + std::to_string(stage.frame()));
+    const int own = overlay == kNoObject ? -2 : stage.placement(overlay).ownTimeline;
+    for (ObjectId id : order) {
+        const Placement& placed = stage.placement(id);
+        const ObjectState& state = stage.object(id);
+        const std::string_view style = attr(placed, "art");
+        if (style == "slot" && state.ownFrame == 2) {
+            for (const IconDecl& icon : stage.content().icons) {
+                const ObjectId held = stage.find(icon.name);
+                if (held != kNoObject && stage.shown(held) &&
+                    "invplace_" + std::to_string(icon.slot) == placed.name)
+                    parts.push_back(icon.name + " selected");
             }
         }
+        if ((placed.timeline != 0 && placed.timeline != own) || id == overlay || style == "icon" ||
+            style == "slot" || placed.layer >= layout::rules().shellLayer)
+            continue;
+        if (state.visible != placed.visible)
+            parts.push_back(placed.name + (state.visible ? " shown" : " hidden"));
+        if (placed.kind == ObjectKind::Clip && state.ownFrame != 1)
+            parts.push_back(placed.name + " on its frame " + std::to_string(state.ownFrame));
     }
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
 
-    // Buttons with words shrink them to their box.
-    void checkButtonWords() {
-        for (ObjectId id : stage_.drawList()) {
-            const Placement& placed = stage_.placement(id);
-            if (!stage_.shown(id) || attr(placed, "art") != "button") continue;
-            const std::string_view words = attr(placed, "caption");
-            const Rect r = stage_.boundsOf(id);
-            const double margin = std::min(12.0, r.h / 6);
-            const double size = layout::fittedSize(
-                words, std::min(30.0, r.h * 0.5),
-                {r.x + margin, r.y + margin, r.w - 2 * margin, r.h - 2 * margin});
-            if (size < layout::rules().minTextSize) {
-                problem("the words of " + placed.name + " (\"" + std::string(words) +
-                        "\") are drawn at " + pixels(size) + " px");
-            }
-        }
+// The simpler of two descriptions of a screen: fewer differences, then the shorter.
+bool simpler(const std::string& a, const std::string& b) {
+    const auto count = [](const std::string& t) { return std::count(t.begin(), t.end(), ','); };
+    if (a.empty() != b.empty()) return a.empty();
+    if (count(a) != count(b)) return count(a) < count(b);
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string units(double value) { return std::to_string(static_cast<long>(std::lround(value))); }
+
+// The proportions a picture file declares, read from its first bytes.
+std::optional<std::pair<double, double>> shapeOf(const std::filesystem::path& file) {
+    const BoundedRead read = readBoundedFile(file, kLargestPicture);
+    if (read.status != BoundedRead::Status::Read) return std::nullopt;
+    if (file.extension() == ".svg") {
+        const auto shape = declaredVectorShape(read.text);
+        if (!shape) return std::nullopt;
+        return std::pair{shape->width, shape->height};
     }
-
-    // A clue's words wrap within its box and shrink until they fit.
-    void checkClueSizes() {
-        for (ObjectId id : stage_.drawList()) {
-            const Placement& placed = stage_.placement(id);
-            const std::string_view clue = attr(placed, "clue");
-            if (!stage_.shown(id) || clue.empty()) continue;
-            const Rect r = stage_.boundsOf(id);
-            const bool card = attr(placed, "art") == "note" || attr(placed, "picture").empty();
-            const Rect box = card
-                                 ? Rect{r.x + 8, r.y + 8, r.w - 16, r.h - 16}
-                                 : Rect{r.x + r.w * 0.12, r.y + r.h * 0.12, r.w * 0.76, r.h * 0.76};
-            const std::string_view given = attr(placed, "size");
-            double size = given.empty() ? 46 : std::stod(std::string(given));
-            while (size > 1 && !fits(clue, size, box)) size -= 1;
-            if (size < layout::rules().minTextSize) {
-                problem("the clue on " + placed.name + " is drawn at " + pixels(size) +
-                        " px: give it more room or fewer words");
-            }
-        }
-    }
-
-    static bool fits(std::string_view text, double size, const Rect& box) {
-        std::size_t lines = 0;
-        for (std::size_t start = 0; start <= text.size();) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            const auto wrapped = layout::wrapText(text.substr(start, end - start), size, box.w);
-            for (const std::string& line : wrapped) {
-                if (layout::textWidth(line, size) > box.w) return false;
-            }
-            lines += std::max<std::size_t>(wrapped.size(), 1);
-            start = end + 1;
-        }
-        return static_cast<double>(lines) * layout::lineHeight(size) <= box.h;
-    }
-
-    const Stage& stage_;
-    std::string where_;
-    Findings& findings_;
-};
-
-// Buttons of one kind look the same wherever they are: one size for every back button,
-// one for every close button.
-void checkOneLookPerKind(const Content& content, Findings& findings) {
-    for (const char* kind : {"back", "close"}) {
-        std::map<std::string, std::vector<std::string>> looks;
-        for (const Placement& placed : content.placements) {
-            if (attr(placed, "art") != kind) continue;
-            looks[std::to_string(static_cast<int>(placed.rect.w)) + "x" +
-                  std::to_string(static_cast<int>(placed.rect.h))]
-                .push_back(placed.name);
-        }
-        if (looks.size() <= 1) continue;
-        std::string text = std::string("the ") + kind + " buttons have " +
-                           std::to_string(looks.size()) + " looks:";
-        for (const auto& [look, names] : looks) {
-            text +=
-                " " + look + " (" + names.front() + (names.size() > 1 ? " and others" : "") + ")";
-        }
-        findings.problem(kLayout, text);
-    }
+    const auto size = declaredPictureSize(read.text);
+    if (!size) return std::nullopt;
+    return std::pair{static_cast<double>(size->width), static_cast<double>(size->height)};
 }
 
 }  // namespace
@@ -220,13 +136,28 @@ void checkItemNames(const Content& content, Findings& findings) {
     if (overlay != kNoObject) {
         const Timeline& own =
             content.timelines[static_cast<std::size_t>(content.placements[overlay].ownTimeline)];
+        std::string lastIcon;  // of the nearest labelled close-up at or before the frame
         for (int frame = 1; frame <= own.frameCount; ++frame) {
-            const std::string& label = own.labels[static_cast<std::size_t>(frame - 1)];
+            const auto index = static_cast<std::size_t>(frame - 1);
+            const std::string& label = own.labels[index];
             const std::string icon = closeUpIcon(label);
-            if (icon.empty() || !shipped(icon) || !itemName(content, icon).empty()) continue;
-            findings.problem(std::string(names::room(icon)),
-                             "close-up \"" + label + "\" (overlay frame " + std::to_string(frame) +
-                                 ") has no title: its item " + icon + " has no name");
+            if (!icon.empty()) {
+                lastIcon = icon;
+                if (!shipped(icon) || !itemName(content, icon).empty()) continue;
+                findings.problem(std::string(names::room(icon)),
+                                 "close-up \"" + label + "\" (overlay frame " +
+                                     std::to_string(frame) + ") has no title: its item " + icon +
+                                     " has no name");
+                continue;
+            }
+            // A close-up reached a step on from the one before it needs a caption of its own.
+            if (lastIcon.empty() || !shipped(lastIcon) || !own.scripted[index] ||
+                !closeUpTitle(content, own, frame).empty())
+                continue;
+            findings.problem(std::string(names::room(lastIcon)),
+                             "close-up overlay frame " + std::to_string(frame) +
+                                 ", a step on from " + lastIcon + "'s, has no title: give it " +
+                                 "a frame record with in=examine_mc and a caption");
         }
     }
     for (const std::string& stray : content.strayItems) {
@@ -234,26 +165,42 @@ void checkItemNames(const Content& content, Findings& findings) {
     }
 }
 
-void checkLayout(const std::shared_ptr<const Content>& content, Findings& findings) {
-    checkOneLookPerKind(*content, findings);
-    Stage base(content, {}, 1);
-    base.launch();
-    std::vector<std::pair<int, std::string>> frames;
-    for (const ShellFrame& shell : kShellFrames) {
-        if (shell.frame > 1)
-            frames.emplace_back(shell.frame, "frame " + std::to_string(shell.frame));
-    }
-    const std::vector<const RoomReference*> rooms = shippedRooms(*content);
-    for (const RoomReference* room : rooms) {
-        for (int frame = room->firstFrame; frame <= room->lastFrame; ++frame) {
-            if (content->stage().scripted[static_cast<std::size_t>(frame - 1)])
-                frames.emplace_back(frame, "frame " + std::to_string(frame));
+LayoutPass::LayoutPass(std::shared_ptr<const Content> content) : content_(std::move(content)) {
+    for (const Placement& placed : content_->placements) {
+        const std::string_view style = attr(placed, "art");
+        if (style == "icon" || style == "slot") {
+            part_.push_back(style == "icon" ? Part::Icon : Part::Slot);
+        } else if (placed.name == "examine_mc") {
+            part_.push_back(Part::Overlay);
+        } else if (placed.timeline == 0 && placed.layer < layout::rules().shellLayer &&
+                   style != "back" && style != "close") {
+            part_.push_back(Part::View);
+        } else {
+            part_.push_back(Part::Other);
         }
     }
-    for (const auto& [frame, where] : frames) {
+}
+
+void LayoutPass::checkFixed(const std::filesystem::path& pictures) {
+    checkOneLookPerKind();
+    if (!pictures.empty()) checkPictureShapes(pictures);
+    Stage base(content_, {}, 1);
+    base.launch();
+    std::vector<int> frames;
+    for (const ShellFrame& shell : kShellFrames) {
+        if (shell.frame > 1) frames.push_back(shell.frame);
+    }
+    const std::vector<const RoomReference*> rooms = shippedRooms(*content_);
+    for (const RoomReference* room : rooms) {
+        for (int frame = room->firstFrame; frame <= room->lastFrame; ++frame) {
+            if (content_->stage().scripted[static_cast<std::size_t>(frame - 1)])
+                frames.push_back(frame);
+        }
+    }
+    for (const int frame : frames) {
         Stage stage = base;
         stage.goToFrame(frame);
-        ScreenCheck(stage, where, findings).run();
+        inspect(stage, {frame, "frame " + std::to_string(frame)}, "");
     }
     // Each step of the guided walk.
     {
@@ -263,12 +210,12 @@ void checkLayout(const std::shared_ptr<const Content>& content, Findings& findin
         const int steps =
             clip == kNoObject
                 ? 0
-                : content->timelines[static_cast<std::size_t>(walk.placement(clip).ownTimeline)]
+                : content_->timelines[static_cast<std::size_t>(walk.placement(clip).ownTimeline)]
                       .frameCount;
         for (int step = 2; step <= steps; ++step) {
             Stage stage = walk;
             stage.clipGoTo(stage.find("tut_mc"), step);
-            ScreenCheck(stage, "tutorial step " + std::to_string(step), findings).run();
+            inspect(stage, {19, "tutorial step " + std::to_string(step)}, "");
         }
     }
     // Each close-up of a shipped room, opened over the room's entry frame.
@@ -281,11 +228,192 @@ void checkLayout(const std::shared_ptr<const Content>& content, Findings& findin
             if (overlay == kNoObject) return;
             stage.object(overlay).visible = true;
             stage.clipGoTo(overlay, own);
-            ScreenCheck(stage,
-                        "close-up " + std::to_string(own) + " of room " + std::string(room->number),
-                        findings)
-                .run();
+            inspect(stage,
+                    {kCloseUpOrder + own,
+                     "close-up " + std::to_string(own) + " of room " + std::string(room->number)},
+                    "");
         }
+    }
+}
+
+void LayoutPass::reached(const Stage& stage) { inspect(stage, {}, {}); }
+
+// What the rules read of a screen: the frame and, for each object standing, whether it
+// shows, whether it can be tapped, where it stands and the own frame of a clip. The bag's
+// icons and slots go into a key of their own: the view's layout does not depend on them.
+// Variables, texts, turns and tints are left out: they move no word on the screen.
+LayoutPass::Keys LayoutPass::keysOf(const Stage& stage, std::vector<ObjectId>& order) const {
+    stage.drawList(order);
+    // Under an open close-up only the buttons over every view count of the view.
+    const bool closeUp = std::any_of(order.begin(), order.end(), [&](ObjectId id) {
+        return part_[static_cast<std::size_t>(id)] == Part::Overlay && stage.shown(id) &&
+               stage.object(id).ownFrame > 1;
+    });
+    Keys keys;
+    keys.view = mix(0, static_cast<std::uint64_t>(closeUp ? 0 : stage.frame()));
+    keys.bag = keys.view;
+    for (ObjectId id : order) {
+        const ObjectState& state = stage.object(id);
+        const bool shown = stage.shown(id);
+        switch (part_[static_cast<std::size_t>(id)]) {
+            case Part::Icon:
+                if (shown) keys.bag = mix(keys.bag, static_cast<std::uint64_t>(id));
+                continue;
+            case Part::Slot:
+                continue;
+            case Part::View:
+                if (closeUp) continue;
+                break;
+            case Part::Overlay:
+            case Part::Other:
+                break;
+        }
+        keys.view = mix(keys.view, static_cast<std::uint64_t>(id) << 3 | std::uint64_t{shown} << 1 |
+                                       std::uint64_t{state.tappable});
+        keys.view = mix(keys.view, quarters(state.y) << 32 ^ quarters(state.width) ^
+                                       static_cast<std::uint64_t>(state.ownFrame) << 48);
+    }
+    keys.bag = mix(keys.bag, keys.view);
+    return keys;
+}
+
+bool LayoutPass::firstTime(std::uint64_t key) {
+    Shard& shard = shards_[key % shards_.size()];
+    const std::lock_guard lock(shard.mutex);
+    return shard.keys.insert(key).second;
+}
+
+void LayoutPass::inspect(const Stage& stage, Where where, const std::string& state) {
+    thread_local std::vector<ObjectId> order;
+    const Keys keys = keysOf(stage, order);
+    if (!firstTime(keys.bag)) return;
+    const ObjectId overlay = openOverlay(stage);
+    const std::string described = where.second.empty() ? differences(stage, overlay, order) : state;
+    if (where.second.empty() && overlay == kNoObject) {
+        where = {stage.frame(), "frame " + std::to_string(stage.frame())};
+    } else if (where.second.empty()) {
+        const int own = stage.object(overlay).ownFrame;
+        where = {kCloseUpOrder + own,
+                 "close-up " + std::to_string(own) + " of room " + roomOfCloseUp(own)};
+    }
+    std::shared_ptr<const layout::Screen> screen;
+    {
+        const std::lock_guard lock(mutex_);
+        if (auto known = views_.find(keys.view); known != views_.end()) screen = known->second;
+    }
+    if (!screen) {
+        auto made = std::make_shared<const layout::Screen>(layout::layOut(stage));
+        bool first = false;
+        {
+            const std::lock_guard lock(mutex_);
+            auto [it, added] = views_.try_emplace(keys.view, std::move(made));
+            screen = it->second;
+            first = added;
+        }
+        if (first) {
+            for (std::string& text : viewProblems(stage, *screen)) {
+                add(where, described, std::move(text));
+            }
+        }
+    }
+    // Each item in the bag, once over this view.
+    for (ObjectId id : order) {
+        if (part_[static_cast<std::size_t>(id)] != Part::Icon || !stage.shown(id) ||
+            !firstTime(mix(keys.view, ~static_cast<std::uint64_t>(id))))
+            continue;
+        const std::string selected = stage.placement(id).name + " selected";
+        for (std::string& text : heldItemProblems(stage, *screen, id)) {
+            add(where, described.empty() ? selected : described + ", " + selected, std::move(text));
+        }
+    }
+}
+
+void LayoutPass::add(const Where& where, std::string state, std::string text) {
+    const std::lock_guard lock(mutex_);
+    auto [it, added] = problems_.try_emplace({where, text}, Problem{state, text});
+    if (!added && simpler(state, it->second.state)) it->second.state = std::move(state);
+}
+
+void LayoutPass::report(Findings& findings) const {
+    const std::lock_guard lock(mutex_);
+    for (const auto& [key, problem] : problems_) {
+        const std::string& where = key.first.second;
+        findings.problem(kLayout, (where.empty() ? "" : where) +
+                                      (problem.state.empty() ? "" : " (" + problem.state + ")") +
+                                      (where.empty() ? "" : ": ") + problem.text);
+    }
+}
+
+std::size_t LayoutPass::screens() const {
+    const std::lock_guard lock(mutex_);
+    return views_.size();
+}
+
+// Buttons of one kind look the same wherever they are: one size for every back button,
+// one for every close button.
+void LayoutPass::checkOneLookPerKind() {
+    for (const char* kind : {"back", "close"}) {
+        std::map<std::string, std::vector<std::string>> looks;
+        for (const Placement& placed : content_->placements) {
+            if (attr(placed, "art") != kind) continue;
+            looks[std::to_string(static_cast<int>(placed.rect.w)) + "x" +
+                  std::to_string(static_cast<int>(placed.rect.h))]
+                .push_back(placed.name);
+        }
+        if (looks.size() <= 1) continue;
+        std::string text = std::string("the ") + kind + " buttons have " +
+                           std::to_string(looks.size()) + " looks:";
+        for (const auto& [look, names] : looks) {
+            text +=
+                " " + look + " (" + names.front() + (names.size() > 1 ? " and others" : "") + ")";
+        }
+        add({-1, ""}, "", text);
+    }
+}
+
+// A picture keeps its own proportions, so an object of another shape shows it smaller
+// than itself, with a band of nothing that still takes taps: the object's box and its
+// picture must agree. Backgrounds fill the view above the bag.
+void LayoutPass::checkPictureShapes(const std::filesystem::path& pictures) {
+    std::map<std::string, std::optional<std::pair<double, double>>> shapes;
+    auto shape = [&](const std::string& name) {
+        auto it = shapes.find(name);
+        if (it == shapes.end()) it = shapes.emplace(name, shapeOf(pictures / name)).first;
+        return it->second;
+    };
+    auto off = [](const std::pair<double, double>& picture, double w, double h) {
+        return std::abs((picture.first / picture.second) / (w / h) - 1) > kShapeTolerance;
+    };
+    for (const Placement& placed : content_->placements) {
+        const std::string_view style = attr(placed, "art");
+        const std::string_view name = attr(placed, "picture");
+        // Tiles in the bag, jigsaw pieces and a mask's reach draw their pictures their own way.
+        if (name.empty() || style == "icon" || style == "jigsaw" || style == "bar-fill" ||
+            placed.rect.w <= 0 || placed.rect.h <= 0)
+            continue;
+        const auto picture = shape(std::string(name));
+        if (!picture || !off(*picture, placed.rect.w, placed.rect.h)) continue;
+        const double fittingHeight = placed.rect.w * picture->second / picture->first;
+        add({-1, ""}, "",
+            placed.place.describe() + ": " + placed.name + " is " + units(placed.rect.w) + " x " +
+                units(placed.rect.h) + " but its picture " + std::string(name) + " is " +
+                units(picture->first) + " x " + units(picture->second) +
+                ": give the object its picture's proportions (" + units(placed.rect.w) + " x " +
+                units(fittingHeight) + ") or the picture the object's");
+    }
+    const Timeline& stage = content_->stage();
+    const double viewW = content_->stageWidth, viewH = layout::rules().viewBottom;
+    std::set<std::string> backgrounds;
+    for (int frame = 1; frame <= stage.frameCount; ++frame) {
+        const auto& art = stage.art[static_cast<std::size_t>(frame - 1)];
+        auto it = art.find("background");
+        if (it == art.end() || !backgrounds.insert(it->second).second) continue;
+        const auto picture = shape(it->second);
+        if (!picture || !off(*picture, viewW, viewH)) continue;
+        add({-1, ""}, "",
+            "frame " + std::to_string(frame) + ": the background " + it->second + " is " +
+                units(picture->first) + " x " + units(picture->second) + ", not the view's " +
+                units(viewW) + " x " + units(viewH));
     }
 }
 

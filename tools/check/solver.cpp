@@ -96,13 +96,14 @@ private:
 
     Workspace& workspace(std::size_t thread) {
         while (workspaces_.size() <= thread) {
-            workspaces_.push_back(std::make_unique<Workspace>(*scope_, player_));
+            workspaces_.push_back(std::make_unique<Workspace>(*scope_, player_, options_.screens));
         }
         return *workspaces_[thread];
     }
 
     Expander expander() {
-        return {*scope_, player_, *codec_, index_, exhaustive_, options_.progress};
+        return {*scope_,     player_,           *codec_,         index_,
+                exhaustive_, options_.progress, options_.screens};
     }
 
     // Breadth first, one layer of states at a time: the states of a layer are expanded
@@ -121,6 +122,7 @@ private:
         states_.push_back(
             {key, progressKey(start, *scope_), kNone, 0, 0, start.frame(), atRest(start, *scope_)});
         index_.emplace(key, 0);
+        if (options_.screens) options_.screens->reached(start);
         std::vector<Pending> layer;
         layer.push_back({0, states_[0].rest, codec_->encode(start, workspace(0).buffers)});
         offsets_.push_back(0);

@@ -10,6 +10,7 @@
 
 #include "runtime/content.h"
 #include "tools/check/reference.h"
+#include "tools/check/screen_watch.h"
 
 namespace keyhole::check {
 
@@ -19,7 +20,8 @@ struct SolverOptions {
     std::size_t threads = 0;  // expand each layer on this many threads; 0: one per usable core
     // Every state move by move, rather than from rest with whole moves (see Expander).
     bool exhaustive = false;
-    bool progress = false;  // keep the (frame, progress) pairs the search reaches
+    bool progress = false;           // keep the (frame, progress) pairs the search reaches
+    ScreenWatch* screens = nullptr;  // shown every state the search reaches
 };
 
 struct LevelSolution {

@@ -52,8 +52,8 @@ protected:
         surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888));
         renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         view_ = std::make_unique<desktop::StageRenderer>(renderer_.get(), *fonts_, folder_);
-        reload_ = std::make_unique<desktop::AssetReload>(folder_, game.content, *view_, nullptr,
-                                                         nullptr, err_);
+        reload_ =
+            std::make_unique<desktop::AssetReload>(folder_, game.content, *view_, nullptr, err_);
         stage_ = std::make_unique<Stage>(game.content, recorder_.services(), 1);
         stage_->launch();
         ASSERT_EQ(startAt(*stage_, 30), "");

@@ -53,5 +53,29 @@ TEST(AffineTest, TurnsAboutTheCentreAndComposes) {
     EXPECT_NEAR(back.y, 10, 1e-9);
 }
 
+TEST(KeepingShapeTest, APictureKeepsItsProportionsCentredInItsBox) {
+    using desktop::keepingShape;
+    const struct Case {
+        double width, height;  // the picture's
+        Rect box;
+        double slack;
+        Rect expected;
+    } cases[] = {
+        {160, 90, {0, 0, 90, 84}, 0, {0, 16.6875, 90, 50.625}},  // wide into a square tile
+        {100, 200, {10, 10, 100, 100}, 0, {35, 10, 50, 100}},    // tall
+        {300, 150, {0, 0, 300, 150}, 0, {0, 0, 300, 150}},       // the box's own shape
+        {201, 100, {0, 0, 200, 100}, 1, {0, 0, 200, 100}},       // off by a rounding
+        {210, 100, {0, 0, 200, 100}, 1, {0, 2.380952, 200, 95.238095}},
+        {0, 10, {1, 2, 3, 4}, 0, {1, 2, 3, 4}},  // no shape at all
+    };
+    for (const Case& c : cases) {
+        const Rect r = keepingShape(c.width, c.height, c.box, c.slack);
+        EXPECT_NEAR(r.x, c.expected.x, 1e-5) << c.width << "x" << c.height;
+        EXPECT_NEAR(r.y, c.expected.y, 1e-5) << c.width << "x" << c.height;
+        EXPECT_NEAR(r.w, c.expected.w, 1e-5) << c.width << "x" << c.height;
+        EXPECT_NEAR(r.h, c.expected.h, 1e-5) << c.width << "x" << c.height;
+    }
+}
+
 }  // namespace
 }  // namespace keyhole

@@ -308,6 +308,29 @@ TEST_F(RenderTest, PictureFileReplacesTheGeneratedArt) {
     std::filesystem::remove_all(assets);
 }
 
+// A picture drawn into a box of another shape keeps its own proportions, in a view and
+// on an item's tile in the bag alike: a 2:1 picture in a square box leaves bands above
+// and below it.
+TEST_F(RenderTest, PicturesKeepTheirProportionsInABoxOfAnotherShape) {
+    const auto assets = std::filesystem::temp_directory_path() / "keyhole-render-shapes";
+    std::filesystem::create_directories(assets / "pictures");
+    std::ofstream(assets / "pictures" / "wide.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10">)"
+        << R"(<rect x="0" y="0" width="20" height="10" fill="#ff0000"/></svg>)";
+    for (const char* style : {"", " art=icon"}) {
+        SCOPED_TRACE(style);
+        const Rendered out = render(
+            std::string("object thing button on=1 at=60,10,80,80 picture=wide.svg") + style + "\n",
+            {}, 200, 100, assets);
+        EXPECT_TRUE(near(out.at(100, 50), desktop::rgb(0xff0000))) << show(out.at(100, 50));
+        EXPECT_TRUE(near(out.at(70, 50), desktop::rgb(0xff0000))) << show(out.at(70, 50));
+        for (const int y : {18, 82}) {
+            EXPECT_FALSE(near(out.at(100, y), desktop::rgb(0xff0000), 60)) << y;
+        }
+    }
+    std::filesystem::remove_all(assets);
+}
+
 // A broken picture file is named in a message of the game's own, with nothing from the
 // decoding library on the terminal, and its object keeps its drawn look.
 TEST_F(RenderTest, ABrokenPictureFileIsNamedAndItsObjectDrawnAsBefore) {

@@ -66,6 +66,27 @@ TEST(PlantedFaults, AreFoundInACopyOfRoom02ByBothSearches) {
         {"a move that hides every icon",
          [](ContentModule& room) { addSteps(room, 84, {tap("s02_xsafe", "hideObj_fnc")}); },
          "tap s02_xsafe"},
+        // As in the rooms whose back button hands an item back: the door's view holds the
+        // key up to the lock the first time, and its back button gives it back; leaving by
+        // the menu button skips that, and the key is lost.
+        {"the door key given back by the back button only",
+         [](ContentModule& room) {
+             for (const char* flag : {"held_02", "keyout_02"}) {
+                 room.variables.push_back({flag, VarType::Bool, VarGroup::RoomFlag});
+             }
+             const char* first = "key2_pos_02 && !key2_test_02 && !held_02";
+             addSteps(room, 85,
+                      {guarded(first, runOn("s02_key2", "setVisible", {when("false")})),
+                       guarded(first, run("setVar", {"keyout_02", when("true")})),
+                       guarded(first, run("setVar", {"held_02", when("true")}))});
+             addSteps(room, 55, {run("setVar", {"keyout_02", when("false")})});
+             for (auto& [name, steps] : room.handlers) {
+                 if (name != "f02_back1") continue;
+                 steps.insert(steps.begin(), {guarded("keyout_02", run("showIcon", {"key2"})),
+                                              run("setVar", {"keyout_02", when("false")})});
+             }
+         },
+         "tap menu_btn, then resume_btn"},
         {"a clue that can be lost: shutting the empty drawer throws the cube away",
          [](ContentModule& room) {
              room.handlers.push_back(
@@ -82,7 +103,7 @@ TEST(PlantedFaults, AreFoundInACopyOfRoom02ByBothSearches) {
             SCOPED_TRACE(std::string(fault.name) + (exhaustive ? ", move by move" : ", from rest"));
             const LevelSolution level = solveLevel(content, room, {.exhaustive = exhaustive});
             EXPECT_TRUE(level.complete);
-            EXPECT_EQ(level.exhaustive, exhaustive);
+            EXPECT_EQ(level.exhaustive, exhaustive) << level.moveByMove;
             EXPECT_EQ(level.shortestTaps, 17);
             EXPECT_EQ(level.softLocks > 0, !fault.onlyUnfair);
             EXPECT_GT(level.unfairStates + level.softLocks, 0u);

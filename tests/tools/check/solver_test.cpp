@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 #include "actions/close_up.h"
 #include "support/fixture.h"
@@ -216,7 +218,8 @@ void addSteps(Scripts& own, const Scripts& extra) {
     }
 }
 
-LevelSolution solveItemRoom(const ItemRoomExtra& extra, bool exhaustive) {
+LevelSolution solveItemRoom(const ItemRoomExtra& extra, bool exhaustive,
+                            ScreenWatch* screens = nullptr) {
     static const ContentModule startUp{.name = "start-up",
                                        .actions = {{"bindIcons", bindIcons, ""}},
                                        .sounds = {{"Getitem", "sndgetitem"}},
@@ -256,7 +259,7 @@ LevelSolution solveItemRoom(const ItemRoomExtra& extra, bool exhaustive) {
     modules.push_back(&startUp);
     modules.push_back(&room);
     return solveLevel(test::buildFixture(kItemAssets + extra.assets, modules), {"01", 20, 22},
-                      {.exhaustive = exhaustive, .progress = true});
+                      {.exhaustive = exhaustive, .progress = true, .screens = screens});
 }
 
 // Both searches of the room, which must reach the same (frame, progress) pairs.
@@ -286,6 +289,32 @@ TEST(Solver, PlaysTheInventoryAndTheCloseUpsAsAPlayerDoes) {
         EXPECT_EQ(level->shortestTaps, 10);
     }
     EXPECT_LT(rest.states, moveByMove.states);
+}
+
+// The states the search reaches are shown to a watch, close-ups opened on the way
+// among them: the views as play shows them, each with what the bag holds.
+TEST(Solver, ShowsTheStatesItReachesToAWatch) {
+    struct Seen final : ScreenWatch {
+        std::mutex mutex;
+        std::set<std::pair<int, int>> screens;  // (frame, own frame of the open close-up)
+        std::set<int> held;                     // frames seen with the written note held
+        void reached(const Stage& stage) override {
+            const ObjectId overlay = stage.find("examine_mc");
+            const bool open = stage.object(overlay).visible;
+            const std::lock_guard lock(mutex);
+            screens.emplace(stage.frame(), open ? stage.object(overlay).ownFrame : 0);
+            if (stage.object(stage.find("s01_note2")).visible) held.insert(stage.frame());
+        }
+    };
+    for (bool exhaustive : kSearches) {
+        SCOPED_TRACE(searchName(exhaustive));
+        Seen seen;
+        solveItemRoom({}, exhaustive, &seen);
+        for (const auto& screen : {std::pair{20, 0}, {21, 0}, {22, 0}, {20, 2}, {20, 3}}) {
+            EXPECT_TRUE(seen.screens.count(screen)) << screen.first << ", " << screen.second;
+        }
+        EXPECT_EQ(seen.held, (std::set<int>{20, 21}));
+    }
 }
 
 TEST(Solver, SearchesMoveByMoveFromAStateThatCannotBeBroughtBackToRest) {
