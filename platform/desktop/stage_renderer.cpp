@@ -177,7 +177,7 @@ void StageRenderer::compose(const Stage& stage) {
     }
     if (screen.hasSelection) drawHint(screen.selection);
     drawEffects(stage);
-    if (author_) drawAuthorSheet(content);
+    if (author_) drawAuthorSheet(content, screen.hasCaption ? screen.caption.band : Rect{});
 }
 
 void StageRenderer::drawBand(const std::string& key, const Rect& band, std::string_view text,
@@ -662,9 +662,9 @@ SDL_Texture* StageRenderer::solid(Colour colour) {
     return texture.get();
 }
 
-Rect StageRenderer::authorPanelPlace(const AuthorSheet& sheet) const {
-    // In the corner of the view where it hides the least of the outlines, and never
-    // under the pointer.
+Rect StageRenderer::authorPanelPlace(const AuthorSheet& sheet, const Rect& caption) const {
+    // In the corner of the view where it hides the least of the outlines and the
+    // caption, and never under the pointer.
     double w = 0;
     for (const std::string& line : sheet.lines) {
         w = std::max(w, layout::textWidth(line, style_.authorTextSize) + 17);
@@ -678,12 +678,13 @@ Rect StageRenderer::authorPanelPlace(const AuthorSheet& sheet) const {
          {Point{edge, edge}, Point{right, edge}, Point{edge, bottom}, Point{right, bottom}}) {
         const Rect panel{corner.x, corner.y, w, h};
         double hidden = 0;
-        for (const Outline& outline : sheet.outlines) {
-            const Rect& r = outline.bounds;
+        auto hide = [&](const Rect& r) {
             const double across = std::min(r.x + r.w, panel.x + w) - std::max(r.x, panel.x);
             const double down = std::min(r.y + r.h, panel.y + h) - std::max(r.y, panel.y);
             if (across > 0 && down > 0) hidden += across * down;
-        }
+        };
+        for (const Outline& outline : sheet.outlines) hide(outline.bounds);
+        hide(caption);
         if (sheet.pointer && panel.contains(sheet.pointer->x, sheet.pointer->y)) hidden += 1e12;
         if (least < 0 || hidden < least) {
             least = hidden;
@@ -730,7 +731,7 @@ void StageRenderer::drawAuthorBand(Look& look, std::string& shown,
     if (look.texture) copy(look.texture.get(), nullptr, look.at);
 }
 
-void StageRenderer::drawAuthorSheet(const Content& content) {
+void StageRenderer::drawAuthorSheet(const Content& content, const Rect& caption) {
     const AuthorSheet& sheet = *author_;
     const double width = content.stageWidth, line = style_.authorLineWidth;
     auto toPixels = [&](const Rect& r) {
@@ -742,9 +743,43 @@ void StageRenderer::drawAuthorSheet(const Content& content) {
                         std::max(1, static_cast<int>(std::lround(to.y)) - y)};
     };
     const double tagSize = style_.authorTextSize, tagH = layout::lineHeight(tagSize) + 4;
-    // Bottom first, so that the names of what lies on top stay readable.
-    for (auto it = sheet.outlines.rbegin(); it != sheet.outlines.rend(); ++it) {
-        const Outline& outline = *it;
+    struct Tag {
+        std::string label;
+        Rect at;
+    };
+    // The name inside the outline's top left corner, kept on the stage; the layer under
+    // it where one line would be wider than the object. Placed from the top object down,
+    // each below the names already placed that it would cover, so that small objects side
+    // by side keep their names readable.
+    std::vector<Tag> tags;
+    tags.reserve(sheet.outlines.size());
+    for (const Outline& outline : sheet.outlines) {
+        const Rect& r = outline.bounds;
+        const double thick = outline.pointed ? 2 * line : line;
+        const std::string layer = "layer " + std::to_string(outline.layer);
+        std::string label = outline.name + " · " + layer;
+        double tagW = layout::textWidth(label, tagSize) + 12, tagLines = 1;
+        if (tagW > r.w) {
+            label = outline.name + "\n" + layer;
+            tagW = std::max(layout::textWidth(outline.name, tagSize),
+                            layout::textWidth(layer, tagSize)) +
+                   12;
+            tagLines = 2;
+        }
+        Rect tag{std::clamp(r.x + thick, 0.0, std::max(0.0, width - tagW)),
+                 std::max(0.0, r.y + thick), tagW, tagH * tagLines};
+        auto covered = [&] {
+            return std::any_of(tags.begin(), tags.end(), [&](const Tag& other) {
+                return tag.x < other.at.x + other.at.w && other.at.x < tag.x + tag.w &&
+                       tag.y < other.at.y + other.at.h && other.at.y < tag.y + tag.h;
+            });
+        };
+        while (covered() && tag.y + tag.h + tagH <= content.stageHeight) tag.y += tagH;
+        tags.push_back({std::move(label), tag});
+    }
+    // Bottom first, so that what lies on top is drawn over it.
+    for (std::size_t i = sheet.outlines.size(); i-- > 0;) {
+        const Outline& outline = sheet.outlines[i];
         const Colour colour = outline.pointed ? style_.authorPointed
                               : outline.bound ? style_.authorBound
                                               : style_.authorUnbound;
@@ -756,33 +791,21 @@ void StageRenderer::drawAuthorSheet(const Content& content) {
               Rect{r.x, r.y, thick, r.h}, Rect{r.x + r.w - thick, r.y, thick, r.h}}) {
             if (ink) copy(ink, nullptr, toPixels(edge));
         }
-        // The name inside the outline's top left corner, kept on the stage; the layer
-        // under it where one line would be wider than the object.
-        const std::string layer = "layer " + std::to_string(outline.layer);
-        std::string label = outline.name + " · " + layer;
-        double tagW = layout::textWidth(label, tagSize) + 12, tagLines = 1;
-        if (tagW > r.w) {
-            label = outline.name + "\n" + layer;
-            tagW = std::max(layout::textWidth(outline.name, tagSize),
-                            layout::textWidth(layer, tagSize)) +
-                   12;
-            tagLines = 2;
-        }
-        const Rect tag{std::clamp(r.x + thick, 0.0, std::max(0.0, width - tagW)),
-                       std::max(0.0, r.y + thick), tagW, tagH * tagLines};
+        const Tag& tag = tags[i];
         key_ = "author tag";
-        add(key_, label);
-        add(key_, tag);
+        add(key_, tag.label);
+        add(key_, tag.at);
         add(key_, static_cast<double>(colour.r << 16 | colour.g << 8 | colour.b));
-        const Look* drawn = lookFor(key_, tag, {}, [&](Painter& p) {
-            p.fill(p.rect(tag), style_.authorBand);
-            p.text(label, tag, {.face = Face::Bold, .size = tagSize}, colour);
+        const Look* drawn = lookFor(key_, tag.at, {}, [&](Painter& p) {
+            p.fill(p.rect(tag.at), style_.authorBand);
+            p.text(tag.label, tag.at, {.face = Face::Bold, .size = tagSize}, colour);
         });
         if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
     }
     if (!sheet.lines.empty()) {
-        drawAuthorBand(authorPanel_, authorPanelShown_, sheet.lines, authorPanelPlace(sheet), false,
-                       style_.authorBand, style_.authorInk);
+        drawAuthorBand(authorPanel_, authorPanelShown_, sheet.lines,
+                       authorPanelPlace(sheet, caption), false, style_.authorBand,
+                       style_.authorInk);
     }
     if (!sheet.warnings.empty()) {
         drawAuthorBand(authorWarnings_, authorWarningsShown_, sheet.warnings, {8, 0, width - 16, 0},

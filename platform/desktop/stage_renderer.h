@@ -113,13 +113,13 @@ private:
     void drawCaption(std::string_view caption, const layout::Caption& at);
     void drawHint(const layout::Hint& hint);
     void drawEffects(const Stage& stage);
-    void drawAuthorSheet(const Content& content);
+    void drawAuthorSheet(const Content& content, const Rect& caption);
     // A band of lines, kept in its own look: it changes with the pointer, and looks kept
     // by their words would pile up.
     void drawAuthorBand(Look& look, std::string& shown, const std::vector<std::string>& lines,
                         Rect band, bool atBottom, Colour fill, Colour ink);
     double authorBandHeight(const std::vector<std::string>& lines, double width) const;
-    Rect authorPanelPlace(const AuthorSheet& sheet) const;
+    Rect authorPanelPlace(const AuthorSheet& sheet, const Rect& caption) const;
     // A band of words over the view, kept as a look; its copy is faded by `opacity`.
     void drawBand(const std::string& key, const Rect& band, std::string_view text, double size,
                   double opacity);
