@@ -51,9 +51,9 @@ void solve(benchmark::State& state, bool exhaustive) {
 }
 
 // The search runs on every usable core: its cost is the wall time, not the CPU time of
-// the thread that waits for it.
+// the thread that waits for it. One run for each of the game's twenty levels.
 void BM_SolveLevel(benchmark::State& state) { solve(state, false); }
-BENCHMARK(BM_SolveLevel)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLevel)->DenseRange(0, 19)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SolveLevelMoveByMove(benchmark::State& state) { solve(state, true); }
 BENCHMARK(BM_SolveLevelMoveByMove)

@@ -52,6 +52,7 @@ RoomTable table() {
             {
                 {20,
                  {
+                     runOn("s01_mskexit", "setVisible", {when("key2_test_01")}),
                      runOn("s01_mskscope", "setVisible", {when("scope2_test_01")}),
                      tap("s01_statues", "GoToNo_fnc", {21, ""}),
                      tap("s01_tiger", "GoToNo_fnc", {37, ""}),
@@ -229,6 +230,7 @@ RoomTable table() {
                 {51, {}},
                 {52,
                  {
+                     runOn("s01_mskexit", "setVisible", {when("key2_test_01")}),
                      tap("s01_opendoor", "openDoor_fnc1"),
                  }},
                 {53,

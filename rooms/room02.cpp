@@ -43,6 +43,7 @@ RoomTable table() {
             {
                 {55,
                  {
+                     runOn("s02_mskexit", "setVisible", {when("key2_test_02")}),
                      tap("s02_bed", "GoToNo_fnc", {56, ""}),
                      tap("s02_hanger", "GoToNo_fnc", {66, ""}),
                      tap("s02_wardrobe", "GoToNo_fnc", {69, ""}),
@@ -228,6 +229,7 @@ RoomTable table() {
                  }},
                 {85,
                  {
+                     runOn("s02_mskexit", "setVisible", {when("key2_test_02")}),
                      tap("s02_opendoor", "openDoor_fnc1"),
                  }},
                 {86,

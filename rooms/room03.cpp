@@ -201,6 +201,7 @@ RoomTable table() {
             {
                 {90,
                  {
+                     runOn("s03_mskexit", "setVisible", {when("key2_test_03")}),
                      tap("s03_books", "GoToCo1_fnc", {when("icode_03"), 91, 92, ""}),
                      tap("s03_rack", "GoToCo1_fnc", {when("book_pos_03"), 95, 96, ""}),
                      tap("s03_table", "GoToCo1_fnc", {when("pencil_pos_03"), 100, 101, ""}),
@@ -326,6 +327,8 @@ RoomTable table() {
                 {114, {}},
                 {115,
                  {
+                     runOn("s03_mskexit", "setVisible", {when("key2_test_03")}),
+                     runOn("s03_mskexitleaf", "setVisible", {when("key2_test_03")}),
                      tap("s03_opendoor", "openDoor_fnc1"),
                  }},
                 {116,

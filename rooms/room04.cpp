@@ -47,6 +47,7 @@ RoomTable table() {
             {
                 {120,
                  {
+                     runOn("s04_mskexit", "setVisible", {when("key2_test_04")}),
                      tap("s04_seat", "GoToNo_fnc", {121, ""}),
                      tap("s04_right", "GoToNo_fnc", {125, ""}),
                      tap("s04_desk", "GoToNo_fnc", {141, ""}),
@@ -248,6 +249,8 @@ RoomTable table() {
                 {154, {}},
                 {155,
                  {
+                     runOn("s04_mskexit", "setVisible", {when("key2_test_04")}),
+                     runOn("s04_mskexitleaf", "setVisible", {when("key2_test_04")}),
                      tap("s04_opendoor", "openDoor_fnc1"),
                  }},
                 {156,

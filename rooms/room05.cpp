@@ -52,6 +52,7 @@ RoomTable table() {
             {
                 {160,
                  {
+                     runOn("s05_mskexit", "setVisible", {when("key2_test_05")}),
                      tap("s05_chair", "GoToCo1_fnc", {when("puz1_pos_05"), 161, 162, ""}),
                      tap("s05_chairs", "GoToCo1_fnc", {when("pen_pos_05"), 163, 164, ""}),
                      tap("s05_table", "GoToNo_fnc", {165, ""}),
@@ -225,6 +226,8 @@ RoomTable table() {
                  }},
                 {190,
                  {
+                     runOn("s05_mskexit", "setVisible", {when("key2_test_05")}),
+                     runOn("s05_mskexitleaf", "setVisible", {when("key2_test_05")}),
                      tap("s05_opendoor", "openDoor_fnc1"),
                      tap("s05_safe", "GoToNo_fnc", {186, ""}),
                  }},

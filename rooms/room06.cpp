@@ -90,6 +90,7 @@ RoomTable table() {
             {
                 {195,
                  {
+                     runOn("s06_mskexit", "setVisible", {when("key2_test_06")}),
                      runOn("s06_msk1", "setVisible", {when("cup2_test_06")}),
                      tap("s06_table1", "GoToNo_fnc", {196, ""}),
                      tap("s06_bar", "GoToNo_fnc", {197, ""}),
@@ -202,6 +203,8 @@ RoomTable table() {
                 {215, {}},
                 {216,
                  {
+                     runOn("s06_mskexit", "setVisible", {when("key2_test_06")}),
+                     runOn("s06_mskexitleaf", "setVisible", {when("key2_test_06")}),
                      tap("s06_opendoor", "openDoor_fnc1"),
                  }},
                 {217,

@@ -215,6 +215,7 @@ RoomTable table() {
             {
                 {220,
                  {
+                     runOn("s07_mskexit", "setVisible", {when("key2_test_07")}),
                      run("f07_givehook"),
                      tap("s07_bikes", "GoToNo_fnc", {221, ""}),
                      tap("s07_cars", "GoToNo_fnc", {225, ""}),
@@ -378,6 +379,8 @@ RoomTable table() {
                 {250, {}},
                 {251,
                  {
+                     runOn("s07_mskexit", "setVisible", {when("key2_test_07")}),
+                     runOn("s07_mskexitleaf", "setVisible", {when("key2_test_07")}),
                      tap("s07_opendoor", "openDoor_fnc1"),
                  }},
                 {252,

@@ -56,6 +56,7 @@ RoomTable table() {
             {
                 {255,
                  {
+                     runOn("s08_mskexit", "setVisible", {when("key2_test_08")}),
                      tap("s08_chairs", "GoToCo1_fnc", {when("matches_test_08"), 256, 257, ""}),
                      tap("s08_shelf", "GoToNo_fnc", {269, ""}),
                      tap("s08_rack", "GoToNo_fnc", {263, ""}),
@@ -241,6 +242,8 @@ RoomTable table() {
                  }},
                 {288,
                  {
+                     runOn("s08_mskexit", "setVisible", {when("key2_test_08")}),
+                     runOn("s08_mskexitleaf", "setVisible", {when("key2_test_08")}),
                      tap("s08_opendoor", "openDoor_fnc1"),
                  }},
                 {289,

@@ -152,6 +152,7 @@ RoomTable table() {
             {
                 {290,
                  {
+                     runOn("s09_mskexit", "setVisible", {when("key2_test_09")}),
                      runOn("s09_msk1", "setVisible", {when("!shavel1_pos_09")}),
                      tap("s09_right", "GoToNo_fnc", {303, ""}),
                      tap("s09_table", "GoToNo_fnc", {291, ""}),
@@ -224,6 +225,8 @@ RoomTable table() {
                 // shows neither its picture nor a hotspot where it lay.
                 {311,
                  {
+                     runOn("s09_mskexit", "setVisible", {when("key2_test_09")}),
+                     runOn("s09_mskexitleaf", "setVisible", {when("key2_test_09")}),
                      runOn("s09_mskshavel1", "setVisible", {when("!shavel1_pos_09")}),
                      runOn("s09_getshavel1", "setVisible", {when("!shavel1_pos_09")}),
                      tap("s09_opendoor", "openDoor_fnc1"),

@@ -126,6 +126,7 @@ RoomTable table() {
             {
                 {315,
                  {
+                     runOn("s10_mskexit", "setVisible", {when("key2_test_10")}),
                      tap("s10_desk", "GoToCo1_fnc", {when("scissors_pos_10"), 316, 317, ""}),
                      tap("s10_bin", "GoToNo_fnc", {319, ""}),
                      tap("s10_chairs", "GoToNo_fnc", {323, ""}),
@@ -245,6 +246,8 @@ RoomTable table() {
                  }},
                 {338,
                  {
+                     runOn("s10_mskexit", "setVisible", {when("key2_test_10")}),
+                     runOn("s10_mskexitleaf", "setVisible", {when("key2_test_10")}),
                      tap("s10_opendoor", "openDoor_fnc1"),
                  }},
                 {339,

@@ -29,6 +29,7 @@ RoomTable table() {
             {
                 {340,
                  {
+                     runOn("s11_mskexit", "setVisible", {when("key2_test_11")}),
                      tap("s11_bench", "GoToNo_fnc", {341, ""}),
                      tap("s11_tree", "GoToCo1_fnc", {when("cutter2_pos_11"), 344, 345, ""}),
                      tap("s11_bike", "GoToCo2_fnc",
@@ -64,6 +65,8 @@ RoomTable table() {
                 {348, {}},
                 {349,
                  {
+                     runOn("s11_mskexit", "setVisible", {when("key2_test_11")}),
+                     runOn("s11_mskexitleaf", "setVisible", {when("key2_test_11")}),
                      tap("s11_opendoor", "openDoor_fnc1"),
                  }},
                 {350,

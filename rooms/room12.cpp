@@ -127,6 +127,7 @@ RoomTable table() {
             {
                 {353,
                  {
+                     runOn("s12_mskexit", "setVisible", {when("icol_12")}),
                      runOn("s12_msk1", "setVisible", {when("!paste_pos_12")}),
                      run("f12_giveback"),
                      tap("s12_rack", "GoToNo_fnc", {354, ""}),
@@ -260,6 +261,9 @@ RoomTable table() {
                 {381, {}},
                 {382,
                  {
+                     runOn("s12_mskexit", "setVisible", {when("icol_12")}),
+                     runOn("s12_mskexitleaf", "setVisible", {when("icol_12")}),
+                     runOn("s12_doorlock", "setVisible", {when("!icol_12")}),
                      tap("s12_1door", "openDC_fnc3",
                          {when("icol_12"), when("icol_12"), 383, 384, 384}),
                  }},

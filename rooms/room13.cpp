@@ -103,6 +103,7 @@ RoomTable table() {
             {
                 {385,
                  {
+                     runOn("s13_mskexit", "setVisible", {when("key2_test_13")}),
                      tap("s13_left", "GoToNo_fnc", {386, ""}),
                      tap("s13_right", "GoToNo_fnc", {399, ""}),
                      tap("s13_under", "GoToNo_fnc", {413, ""}),
@@ -279,6 +280,8 @@ RoomTable table() {
                  }},
                 {419,
                  {
+                     runOn("s13_mskexit", "setVisible", {when("key2_test_13")}),
+                     runOn("s13_mskexitleaf", "setVisible", {when("key2_test_13")}),
                      tap("s13_opendoor", "openDoor_fnc1"),
                  }},
                 {420,

@@ -37,6 +37,7 @@ RoomTable table() {
             {
                 {423,
                  {
+                     runOn("s14_mskexit", "setVisible", {when("key2_test_14")}),
                      runOn("s14_msk1", "setVisible", {when("!towel_test_14")}),
                      tap("s14_table", "GoToCo1_fnc", {when("key1_pos_14"), 425, 426, ""}),
                      tap("s14_mech", "GoToCo1_fnc", {when("gps_pos_14"), 427, 428, ""}),
@@ -126,6 +127,8 @@ RoomTable table() {
                  }},
                 {442,
                  {
+                     runOn("s14_mskexit", "setVisible", {when("key2_test_14")}),
+                     runOn("s14_mskexitleaf", "setVisible", {when("key2_test_14")}),
                      tap("s14_opendoor", "openDoor_fnc1"),
                  }},
                 {443,

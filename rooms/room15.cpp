@@ -49,6 +49,7 @@ RoomTable table() {
                 // left that view by the menu button gets it back here, on resuming.
                 {445,
                  {
+                     runOn("s15_mskexit", "setVisible", {when("key2_test_15")}),
                      guarded("zoom_pos_15", runOn("s15_zoom", "showIcon", {"zoom"})),
                      tap("s15_statue", "GoToNo_fnc", {446, ""}),
                      tap("s15_draw", "GoToNo_fnc", {452, ""}),
@@ -167,6 +168,8 @@ RoomTable table() {
                  }},
                 {464,
                  {
+                     runOn("s15_mskexit", "setVisible", {when("key2_test_15")}),
+                     runOn("s15_mskexitleaf", "setVisible", {when("key2_test_15")}),
                      tap("s15_opendoor", "openDoor_fnc1"),
                  }},
                 {465,

@@ -41,6 +41,7 @@ RoomTable table() {
             {
                 {468,
                  {
+                     runOn("s16_mskexit", "setVisible", {when("key2_test_16")}),
                      tap("s16_radio", "GoToNo_fnc", {469, ""}),
                      tap("s16_drums", "GoToNo_fnc", {473, ""}),
                      tap("s16_piano", "GoToCo1_fnc", {when("pen_pos_16"), 476, 477, ""}),
@@ -193,6 +194,8 @@ RoomTable table() {
                  }},
                 {496,
                  {
+                     runOn("s16_mskexit", "setVisible", {when("key2_test_16")}),
+                     runOn("s16_mskexitleaf", "setVisible", {when("key2_test_16")}),
                      tap("s16_opendoor", "openDoor_fnc1"),
                      tap("s16_safe", "GoToNo_fnc", {492, ""}),
                      tap("s16_piano", "GoToCo1_fnc", {when("pen_pos_16"), 476, 477, ""}),

@@ -225,6 +225,7 @@ RoomTable table() {
             {
                 {500,
                  {
+                     runOn("s17_mskexit", "setVisible", {when("key2_test_17")}),
                      tap("s17_tennis", "GoToNo_fnc", {501, ""}),
                      tap("s17_bike", "GoToCo1_fnc", {when("cd_pos_17"), 504, 505, ""}),
                      tap("s17_car", "GoToCo1_fnc", {when("key1_test_17"), 509, 510, ""}),
@@ -371,6 +372,8 @@ RoomTable table() {
                  }},
                 {529,
                  {
+                     runOn("s17_mskexit", "setVisible", {when("key2_test_17")}),
+                     runOn("s17_mskexitleaf", "setVisible", {when("key2_test_17")}),
                      tap("s17_opendoor", "openDoor_fnc1"),
                      tap("s17_darts1", "GoToCo1_fnc",
                          {when("key2_pos_17"), 526, 527, "Opencloset"}),

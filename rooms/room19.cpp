@@ -269,6 +269,7 @@ RoomTable table() {
             {
                 {565,
                  {
+                     runOn("s19_mskexit", "setVisible", {when("key2_test_19")}),
                      tap("s19_right", "GoToNo_fnc", {566, ""}),
                      tap("s19_left", "GoToNo_fnc", {575, ""}),
                      tap("s19_scale", "GoToNo_fnc", {591, ""}),
@@ -395,6 +396,8 @@ RoomTable table() {
                  }},
                 {592,
                  {
+                     runOn("s19_mskexit", "setVisible", {when("key2_test_19")}),
+                     runOn("s19_mskexitleaf", "setVisible", {when("key2_test_19")}),
                      tap("s19_aidbox", "GoToNo_fnc", {577, ""}),
                      tap("s19_opendoor", "openDoor_fnc1"),
                  }},

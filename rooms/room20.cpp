@@ -39,6 +39,7 @@ RoomTable table() {
             {
                 {595,
                  {
+                     runOn("s20_mskexit", "setVisible", {when("key2_test_20")}),
                      runOn("s20_msk1", "setVisible", {when("cloth_test_20")}),
                      tap("s20_table", "GoToNo_fnc", {596, ""}),
                      tap("s20_iron", "GoToCo3_fnc",
@@ -173,6 +174,8 @@ RoomTable table() {
                  }},
                 {621,
                  {
+                     runOn("s20_mskexit", "setVisible", {when("key2_test_20")}),
+                     runOn("s20_mskexitleaf", "setVisible", {when("key2_test_20")}),
                      tap("s20_opendoor", "openDoor_fnc1"),
                  }},
                 {622,

@@ -2,7 +2,9 @@
 """Runs one headless script in a fresh data folder and checks the events it names.
 
 The saved store the run starts from is the seed beside the script: its own (NAME.store),
-else the one its folder shares (seed.store).
+else the one its folder shares (seed.store). With --chain, several scripts are played
+one after the other as one player would play them: the data folder starts empty and
+each script starts from the progress the one before it saved.
 
 Lines "#> EVENT" in the script name events the run must print. A group of such lines
 must be printed as it stands, one line after the other with nothing in between, after
@@ -30,13 +32,24 @@ def is_command(line):
     return bool(stripped) and not stripped.startswith("#")
 
 
-def fresh_data(script, data):
+def data_with(data, store):
+    """The data folder afresh, holding the saved store given (none for None)."""
     shutil.rmtree(data, ignore_errors=True)
     data.mkdir(parents=True)
+    if store is not None:
+        (data / "myStuff").write_bytes(store)
+
+
+def seed_of(script):
     for seed in (script.with_suffix(".store"), script.parent / "seed.store"):
         if seed.exists():
-            shutil.copyfile(seed, data / "myStuff")
-            return
+            return seed.read_bytes()
+    return None
+
+
+def saved_store(data):
+    store = data / "myStuff"
+    return store.read_bytes() if store.exists() else None
 
 
 def run(keyhole, script, data):
@@ -45,15 +58,10 @@ def run(keyhole, script, data):
         capture_output=True, text=True, errors="replace", check=False)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--keyhole", required=True)
-    parser.add_argument("--script", required=True, type=pathlib.Path)
-    parser.add_argument("--data", required=True, type=pathlib.Path)
-    args = parser.parse_args()
-    script, data = args.script, args.data
-
-    fresh_data(script, data)
+def play(keyhole, script, data, store):
+    """Plays SCRIPT in DATA, laid afresh with STORE, and fails unless it meets its
+    expectations and prints the events it names."""
+    data_with(data, store)
     # Each command is preceded by a marker, so that every event is known to come from
     # the command after the marker before it.
     lines = script.read_text().split("\n")
@@ -65,11 +73,11 @@ def main():
     marked_script = data.parent / (data.name + ".khs")
     marked_script.write_text("\n".join(marked))
 
-    result = run(args.keyhole, marked_script, data)
+    result = run(keyhole, marked_script, data)
     if result.returncode != 0:
         # Said again from the script itself, so that the message names its own lines.
-        fresh_data(script, data)
-        plain = run(args.keyhole, script, data)
+        data_with(data, store)
+        plain = run(keyhole, script, data)
         fail(f"{script} ended with status {plain.returncode}\n{plain.stderr}\n"
              f"--- events ---\n{plain.stdout}")
 
@@ -115,6 +123,25 @@ def main():
                 since = number
     if group:
         check(None)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--keyhole", required=True)
+    parser.add_argument("--script", required=True, type=pathlib.Path, nargs="+")
+    parser.add_argument("--data", required=True, type=pathlib.Path)
+    parser.add_argument("--chain", action="store_true",
+                        help="play the scripts in turn, each on the progress saved before")
+    args = parser.parse_args()
+    if not args.chain:
+        if len(args.script) != 1:
+            fail("several scripts are played with --chain")
+        play(args.keyhole, args.script[0], args.data, seed_of(args.script[0]))
+        return
+    store = None
+    for script in args.script:
+        play(args.keyhole, script, args.data, store)
+        store = saved_store(args.data)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "tools/check/coverage_checks.h"
 #include "tools/check/presentation_checks.h"
 #include "tools/check/static_checks.h"
+#include "tools/check/threads.h"
 
 namespace keyhole::check {
 
@@ -63,6 +64,7 @@ Comparison compareSearches(const std::shared_ptr<const Content>& content, const 
                            const LevelSolution& reduced, SolverOptions options) {
     options.exhaustive = true;
     options.progress = true;
+    options.screens = nullptr;  // the search from rest has shown them to the layout pass
     const LevelSolution exhaustive = solveLevel(content, room, options);
     Comparison comparison;
     comparison.states = exhaustive.states;
@@ -98,20 +100,34 @@ CheckReport runCheck(const std::shared_ptr<const Content>& content, const CheckO
     // Every screen the searches reach is laid out as well, each distinct one once.
     LayoutPass layout(content);
     layout.checkFixed(options.pictures);
+    std::vector<const RoomReference*> chosen;
     for (const RoomReference* room : roomsInPlayOrder(*content)) {
-        const bool chosen = options.rooms.empty() ||
-                            std::find(options.rooms.begin(), options.rooms.end(), room->number) !=
-                                options.rooms.end();
-        if (!options.solve || !chosen) continue;
-        SolverOptions solver = options.solver;
-        solver.progress = solver.progress || options.compare;
-        solver.screens = &layout;
-        report.levels.push_back(solveLevel(content, *room, solver));
-        checkFramesReached(ContentIndex(*content), *room, report.levels.back(), report.findings);
-        if (options.compare && !options.solver.exhaustive) {
-            report.comparisons.push_back(
-                compareSearches(content, *room, report.levels.back(), options.solver));
+        if (options.solve &&
+            (options.rooms.empty() || std::find(options.rooms.begin(), options.rooms.end(),
+                                                room->number) != options.rooms.end())) {
+            chosen.push_back(room);
         }
+    }
+    // Whole levels are searched side by side, each on its share of the threads: the
+    // layers of most levels are too small to keep several threads busy, and the levels
+    // share only the layout pass, which takes screens from any thread.
+    const std::size_t threads = options.solver.threads ? options.solver.threads : usableCores();
+    const std::size_t side = std::max<std::size_t>(1, std::min(threads, chosen.size()));
+    SolverOptions solver = options.solver;
+    solver.progress = solver.progress || options.compare;
+    solver.threads = threads / side;
+    solver.screens = &layout;
+    const bool compare = options.compare && !options.solver.exhaustive;
+    report.levels.resize(chosen.size());
+    if (compare) report.comparisons.resize(chosen.size());
+    shareOut(chosen.size(), side, [&](std::size_t i, std::size_t) {
+        report.levels[i] = solveLevel(content, *chosen[i], solver);
+        if (compare)
+            report.comparisons[i] = compareSearches(content, *chosen[i], report.levels[i], solver);
+    });
+    const ContentIndex index(*content);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        checkFramesReached(index, *chosen[i], report.levels[i], report.findings);
     }
     layout.report(report.findings);
     return report;

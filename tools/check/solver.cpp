@@ -1,13 +1,11 @@
 #include "tools/check/solver.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <limits>
 #include <optional>
 #include <queue>
 #include <set>
-#include <thread>
 #include <unordered_map>
 
 #include "tools/check/device_checks.h"
@@ -144,15 +142,8 @@ private:
     void forEach(std::size_t count, const Work& work) {
         const std::size_t threads = std::min<std::size_t>(options_.threads, (count + 15) / 16);
         for (std::size_t t = 0; t < threads; ++t) workspace(t);
-        std::atomic<std::size_t> cursor{0};
-        auto worker = [&](std::size_t thread) {
-            Workspace& space = *workspaces_[thread];
-            for (std::size_t i = cursor++; i < count; i = cursor++) work(i, space);
-        };
-        std::vector<std::thread> pool;
-        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
-        worker(0);
-        for (std::thread& thread : pool) thread.join();
+        shareOut(count, threads,
+                 [&](std::size_t i, std::size_t thread) { work(i, *workspaces_[thread]); });
     }
 
     void merge(const Pending& pending, Expansion& expansion, std::vector<Pending>& next) {
