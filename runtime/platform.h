@@ -8,7 +8,7 @@
 
 namespace keyhole {
 
-struct Content;
+class Content;
 struct SoundDecl;
 
 // The interfaces through which the game reaches the machine. Every front end supplies
