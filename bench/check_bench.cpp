@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 
 #include "shell/game_content.h"
 #include "tools/check/game_state.h"
@@ -68,13 +69,14 @@ struct Run {
     bool ok = false;
 };
 
-// keyhole-check over the shipped game on two cores, run by a small program of its own so
-// that its peak memory is its own.
-Run checkOnTwoCores() {
+// keyhole-check over the shipped game (or over one room of it: `room`, "" for all) on
+// two cores, run by a small program of its own so that its peak memory is its own.
+Run checkOnTwoCores(const std::string& room) {
     Run run;
-    FILE* pipe = popen("'" KEYHOLE_TWO_CORES "' '" KEYHOLE_CHECK_BINARY
-                       "' --assets '" KEYHOLE_BENCH_ASSETS "'",
-                       "r");
+    const std::string command = "'" KEYHOLE_TWO_CORES "' '" KEYHOLE_CHECK_BINARY
+                                "' --assets '" KEYHOLE_BENCH_ASSETS "'" +
+                                (room.empty() ? "" : " --room " + room);
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     double seconds = 0;
     long peakKb = 0;
@@ -87,23 +89,45 @@ Run checkOnTwoCores() {
     return run;
 }
 
-void BM_CheckShippedGameOnTwoCores(benchmark::State& state) {
+void measureCheck(benchmark::State& state, const std::string& room) {
     Run last;
     for (auto _ : state) {
-        last = checkOnTwoCores();
+        last = checkOnTwoCores(room);
         if (!last.ok) {
-            state.SkipWithError("keyhole-check did not pass over the shipped game");
+            state.SkipWithError("keyhole-check did not pass");
             return;
         }
         state.SetIterationTime(last.seconds);
     }
     state.counters["wall_s"] = last.seconds;
     state.counters["peak_MB"] = last.peakMb;
+}
+
+void BM_CheckShippedGameOnTwoCores(benchmark::State& state) {
+    measureCheck(state, "");
     state.SetLabel("budget: 10 s, 200 MB");
 }
 BENCHMARK(BM_CheckShippedGameOnTwoCores)
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Each level's whole check on its own, for its share of the game's time and memory.
+void BM_CheckLevelOnTwoCores(benchmark::State& state) {
+    const auto rooms = check::shippedRooms(*content());
+    const auto index = static_cast<std::size_t>(state.range(0));
+    if (index >= rooms.size()) {
+        state.SkipWithError("no such room is shipped");
+        return;
+    }
+    const std::string room(rooms[index]->number);
+    measureCheck(state, room);
+    state.SetLabel("room " + room);
+}
+BENCHMARK(BM_CheckLevelOnTwoCores)
+    ->DenseRange(0, 19)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

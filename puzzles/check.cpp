@@ -100,6 +100,21 @@ PuzzleEntry entryOfPieces(const ActionUse& use, const EntryShape& shape) {
     return entry;
 }
 
+PuzzleEntry wheelWordEntry(const WheelWord& wheels) {
+    PuzzleEntry entry{.reading = PuzzleEntry::Reading::Text,
+                      .cycle = wheels.cycle,
+                      .check = wheels.check,
+                      .solvedFlag = wheels.solvedFlag,
+                      .solution = "\"" + std::string(wheels.word) + "\""};
+    for (std::size_t i = 0; i < wheels.word.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        entry.pieces.push_back({names::piece(wheels.room, wheels.keys, k),
+                                names::wheelText(wheels.fields, k, wheels.room),
+                                std::string(wheels.word.substr(i, 1))});
+    }
+    return entry;
+}
+
 std::int64_t count(Stage& stage, std::string_view name) {
     const Value value = stage.var(name);
     const auto* number = std::get_if<std::int64_t>(&value);

@@ -93,4 +93,19 @@ struct EntryShape {
 // then the check itself.
 PuzzleEntry entryOfPieces(const ActionUse& use, const EntryShape& shape);
 
+// A word entered on a device's own text wheels: key "s" + NN + "_" + keys + k stepping
+// field fields + "txt" + k + "_" + NN.
+struct WheelWord {
+    std::string_view room;    // "07"
+    std::string_view keys;    // "char" for s07_char1
+    std::string_view fields;  // "char" for chartxt1_07
+    std::string_view word;    // one letter or digit a wheel
+    int cycle;                // taps that bring a wheel round its whole cycle
+    std::string check;        // the key that reads the word
+    std::string solvedFlag;
+};
+
+// Key k tapped until field k shows letter k of the word, then the check.
+PuzzleEntry wheelWordEntry(const WheelWord& wheels);
+
 }  // namespace keyhole

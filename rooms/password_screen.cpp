@@ -1,6 +1,7 @@
 #include "rooms/password_screen.h"
 
 #include "actions/name_grammar.h"
+#include "puzzles/check.h"
 #include "puzzles/cycle.h"
 
 namespace keyhole {
@@ -91,16 +92,13 @@ std::vector<std::pair<std::string, Script>> passwordKeyHandlers(const PasswordSc
 }
 
 PuzzleEntry passwordSolution(const PasswordScreen& screen) {
-    PuzzleEntry entry{.reading = PuzzleEntry::Reading::Text,
-                      .cycle = static_cast<int>(screen.letters.size()),
-                      .check = enterKey(screen),
-                      .solvedFlag = names::solved("char", screen.room),
-                      .solution = "\"" + std::string(screen.word) + "\""};
-    for (std::size_t k = 1; k <= screen.word.size(); ++k) {
-        entry.pieces.push_back(
-            {keyName(screen, k), field(screen, k), std::string(letter(screen, k))});
-    }
-    return entry;
+    return wheelWordEntry({.room = screen.room,
+                           .keys = "pass",
+                           .fields = "lock",
+                           .word = screen.word,
+                           .cycle = static_cast<int>(screen.letters.size()),
+                           .check = enterKey(screen),
+                           .solvedFlag = names::solved("char", screen.room)});
 }
 
 }  // namespace keyhole

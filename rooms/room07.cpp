@@ -16,10 +16,10 @@
 // stick becomes a hook with the magnet and a rope; the hook pulls the key from under the
 // car, the key opens the drawer with the car's remote, whose three letters open the car.
 //
-// Of the two labels the Part leaves open, "pencil_07" stands on close-up 41, the phone
-// with its five screens: the item named pencil is the phone found in the car's box, whose
-// photos show the safe's symbols. "paper_07" stands on close-up 42, the still look at the
-// paint card from the fireplace, which shows the box's colours.
+// Two close-up labels keep names older than their items: "pencil_07" stands on close-up
+// 41, the phone with its five screens (the item named pencil is the phone found in the
+// car's box, whose photos show the safe's symbols); "paper_07" stands on close-up 42, the
+// still look at the paint card from the fireplace, which shows the box's colours.
 namespace keyhole {
 
 namespace {
@@ -72,20 +72,6 @@ void composesTrying(ComposedNames& names) {
     names.sound("Beep");
 }
 
-// Wheel k is turned until it shows letter k of the word; the last letter opens the car.
-PuzzleEntry solution() {
-    PuzzleEntry entry{.reading = PuzzleEntry::Reading::Text,
-                      .cycle = static_cast<int>(std::size(kLetters)),
-                      .check = "s07_enter3",
-                      .solvedFlag = "ichar_07",
-                      .solution = "\"" + std::string(kWord) + "\""};
-    for (std::size_t k = 1; k <= kWord.size(); ++k) {
-        entry.pieces.push_back({"s07_char" + std::to_string(k), field(static_cast<int>(k)),
-                                std::string(kWord.substr(k - 1, 1))});
-    }
-    return entry;
-}
-
 RoomDevice device() {
     return {
         .name = "remote control",
@@ -107,7 +93,13 @@ RoomDevice device() {
                                  tap("s07_enter3", "checkChar_fnc07"),
                              }),
             },
-        .solution = solution(),
+        .solution = wheelWordEntry({.room = "07",
+                                    .keys = "char",
+                                    .fields = "char",
+                                    .word = kWord,
+                                    .cycle = static_cast<int>(std::size(kLetters)),
+                                    .check = "s07_enter3",
+                                    .solvedFlag = "ichar_07"}),
     };
 }
 

@@ -60,20 +60,6 @@ void composesEnterKey(ComposedNames& names) {
     names.overlayStep(+1);
 }
 
-// Wheel k turned until it shows digit k of the code, then the check.
-PuzzleEntry solution() {
-    PuzzleEntry entry{.reading = PuzzleEntry::Reading::Text,
-                      .cycle = 11,
-                      .check = "s09_enter1",
-                      .solvedFlag = std::string(kSolved),
-                      .solution = "\"" + std::string(kCode) + "\""};
-    for (std::size_t k = 1; k <= kCode.size(); ++k) {
-        entry.pieces.push_back({names::piece("09", "lock", static_cast<int>(k)), field(k),
-                                std::string(kCode.substr(k - 1, 1))});
-    }
-    return entry;
-}
-
 RoomDevice device() {
     return {
         .name = "box dial",
@@ -101,7 +87,13 @@ RoomDevice device() {
                                  tap("s09_enter1", "f09_enter1"),
                              }),
             },
-        .solution = solution(),
+        .solution = wheelWordEntry({.room = "09",
+                                    .keys = "lock",
+                                    .fields = "lock",
+                                    .word = kCode,
+                                    .cycle = 11,
+                                    .check = "s09_enter1",
+                                    .solvedFlag = std::string(kSolved)}),
     };
 }
 

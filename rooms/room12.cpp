@@ -61,33 +61,6 @@ RoomDevice device() {
 
 }  // namespace loans
 
-// The door's twelve buttons, each stepping blue, red, black and back to blue.
-Script colourLock() {
-    Script steps;
-    for (int k = 1; k <= 12; ++k) {
-        steps.push_back(tap("s12_col" + std::to_string(k), "colBtn_fnc1",
-                            {list({"colBlue", "colRed", "colBlack"})}));
-    }
-    steps.push_back(tap("s12_enter3", "checkCol_fnc1",
-                        {list({"colRed", "colBlue", "colRed", "colBlue", "colBlue", "colBlue",
-                               "colRed", "colBlue", "colRed", "colBlue", "colRed", "colRed"}),
-                         "Opendoor", "hint"}));
-    steps.push_back(tap("close1_btn", "closeBtn_fnc1"));
-    return steps;
-}
-
-// The rack's five views: the paste is taken in place from any of them, and once taken
-// neither its picture nor its hotspot comes back.
-Script rack(Script closets) {
-    Script steps = {
-        runOn("s12_mskpaste", "setVisible", {when("!paste_pos_12")}),
-        runOn("s12_getpaste", "setVisible", {when("!paste_pos_12")}),
-        tap("s12_getpaste", "getItem_fnc4"),
-    };
-    steps.insert(steps.end(), closets.begin(), closets.end());
-    return steps;
-}
-
 RoomTable table() {
     return {
         .number = "12",
@@ -141,28 +114,50 @@ RoomTable table() {
                          {when("paste_test_12"), when("brush2_pos_12"), 378, 379, 381, ""}),
                      tap("s12_door", "GoToNo_fnc", {382, ""}),
                  }},
-                {354, rack({
-                          tap("s12_1closet", "openDC_fnc2", {when("hint_pos_12"), 355, 356}),
-                          tap("s12_2closet", "openDC_fnc1", {when("brush_pos_12"), 357, 358}),
-                      })},
-                {355, rack({
-                          tap("s12_2closet", "openDC_fnc1", {when("brush_pos_12"), 357, 358}),
-                          tap("s12_xcloset", "CloseDC_fnc", {354}),
-                          tap("s12_gethint", "getItem_fnc"),
-                      })},
-                {356, rack({
-                          tap("s12_2closet", "openDC_fnc1", {when("brush_pos_12"), 357, 358}),
-                          tap("s12_xcloset", "CloseDC_fnc", {354}),
-                      })},
-                {357, rack({
-                          tap("s12_1closet", "openDC_fnc2", {when("hint_pos_12"), 355, 356}),
-                          tap("s12_xcloset", "CloseDC_fnc", {354}),
-                          tap("s12_getbrush", "getItem_fnc"),
-                      })},
-                {358, rack({
-                          tap("s12_1closet", "openDC_fnc2", {when("hint_pos_12"), 355, 356}),
-                          tap("s12_xcloset", "CloseDC_fnc", {354}),
-                      })},
+                // The paste is taken in place from any of the rack's five views: once taken,
+                // neither its picture nor its hotspot comes back.
+                {354,
+                 {
+                     runOn("s12_mskpaste", "setVisible", {when("!paste_pos_12")}),
+                     runOn("s12_getpaste", "setVisible", {when("!paste_pos_12")}),
+                     tap("s12_getpaste", "getItem_fnc4"),
+                     tap("s12_1closet", "openDC_fnc2", {when("hint_pos_12"), 355, 356}),
+                     tap("s12_2closet", "openDC_fnc1", {when("brush_pos_12"), 357, 358}),
+                 }},
+                {355,
+                 {
+                     runOn("s12_mskpaste", "setVisible", {when("!paste_pos_12")}),
+                     runOn("s12_getpaste", "setVisible", {when("!paste_pos_12")}),
+                     tap("s12_getpaste", "getItem_fnc4"),
+                     tap("s12_2closet", "openDC_fnc1", {when("brush_pos_12"), 357, 358}),
+                     tap("s12_xcloset", "CloseDC_fnc", {354}),
+                     tap("s12_gethint", "getItem_fnc"),
+                 }},
+                {356,
+                 {
+                     runOn("s12_mskpaste", "setVisible", {when("!paste_pos_12")}),
+                     runOn("s12_getpaste", "setVisible", {when("!paste_pos_12")}),
+                     tap("s12_getpaste", "getItem_fnc4"),
+                     tap("s12_2closet", "openDC_fnc1", {when("brush_pos_12"), 357, 358}),
+                     tap("s12_xcloset", "CloseDC_fnc", {354}),
+                 }},
+                {357,
+                 {
+                     runOn("s12_mskpaste", "setVisible", {when("!paste_pos_12")}),
+                     runOn("s12_getpaste", "setVisible", {when("!paste_pos_12")}),
+                     tap("s12_getpaste", "getItem_fnc4"),
+                     tap("s12_1closet", "openDC_fnc2", {when("hint_pos_12"), 355, 356}),
+                     tap("s12_xcloset", "CloseDC_fnc", {354}),
+                     tap("s12_getbrush", "getItem_fnc"),
+                 }},
+                {358,
+                 {
+                     runOn("s12_mskpaste", "setVisible", {when("!paste_pos_12")}),
+                     runOn("s12_getpaste", "setVisible", {when("!paste_pos_12")}),
+                     tap("s12_getpaste", "getItem_fnc4"),
+                     tap("s12_1closet", "openDC_fnc2", {when("hint_pos_12"), 355, 356}),
+                     tap("s12_xcloset", "CloseDC_fnc", {354}),
+                 }},
                 {359,
                  {
                      tap("s12_usespray2", "useItem_fnc2", {"Water1"}),
@@ -267,7 +262,27 @@ RoomTable table() {
                      tap("s12_1door", "openDC_fnc3",
                          {when("icol_12"), when("icol_12"), 383, 384, 384}),
                  }},
-                {383, colourLock()},
+                // The door's twelve buttons, each stepping blue, red, black and back to blue.
+                {383,
+                 {
+                     tap("s12_col1", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col2", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col3", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col4", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col5", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col6", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col7", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col8", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col9", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col10", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col11", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_col12", "colBtn_fnc1", {list({"colBlue", "colRed", "colBlack"})}),
+                     tap("s12_enter3", "checkCol_fnc1",
+                         {list({"colRed", "colBlue", "colRed", "colBlue", "colBlue", "colBlue",
+                                "colRed", "colBlue", "colRed", "colBlue", "colRed", "colRed"}),
+                          "Opendoor", "hint"}),
+                     tap("close1_btn", "closeBtn_fnc1"),
+                 }},
                 {384,
                  {
                      tap("s12_endlevel", "endLevel_fnc"),

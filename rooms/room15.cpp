@@ -37,7 +37,8 @@ RoomTable table() {
         // the puzzles they solve.
         .clues =
             {
-                {"s15_enter1", {onView(462)}},  // the emblems under the middle picture's grime
+                // The emblems, once the brush has swept the middle picture's grime off.
+                {"s15_enter1", {onView(462, "brush_test_15")}},
             },
         .handlers =
             {

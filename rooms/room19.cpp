@@ -190,37 +190,6 @@ RoomDevice device() {
 
 }  // namespace computer
 
-Script keypad() {
-    Script keys;
-    for (int d = 0; d <= 9; ++d) {
-        keys.push_back(tap(names::piece(kRoom, "no", d), "numBtn_fnc1", {4}));
-    }
-    return keys;
-}
-
-// The milk and the prescription lie on the counter until they are taken in place.
-Script counterTop() {
-    return {
-        runOn("s19_mskmilk", "setVisible", {when("!milk_pos_19")}),
-        runOn("s19_mskpres", "setVisible", {when("!pres_pos_19")}),
-    };
-}
-
-Script counterTakes() {
-    return {
-        runOn("s19_getmilk", "setVisible", {when("!milk_pos_19")}),
-        runOn("s19_getpres", "setVisible", {when("!pres_pos_19")}),
-        tap("s19_getmilk", "getItem_fnc4"),
-        tap("s19_getpres", "getItem_fnc4"),
-    };
-}
-
-Script joined(std::initializer_list<Script> parts) {
-    Script steps;
-    for (const Script& part : parts) steps.insert(steps.end(), part.begin(), part.end());
-    return steps;
-}
-
 RoomTable table() {
     return {
         .number = "19",
@@ -344,44 +313,78 @@ RoomTable table() {
                      tap("s19_getscissors", "getItem_fnc"),
                  }},
                 {582, {}},
-                {583, joined({counterTop(),
-                              {tap("s19_cashier", "GoToNo_fnc", {587, ""})},
-                              counterTakes(),
-                              {tap("s19_2drwr", "openDC_fnc3",
-                                   {when("ichar_19"), when("meter_pos_19"), 584, 585, 586})}})},
+                // The milk and the prescription lie on the counter until they are taken in
+                // place.
+                {583,
+                 {
+                     runOn("s19_mskmilk", "setVisible", {when("!milk_pos_19")}),
+                     runOn("s19_mskpres", "setVisible", {when("!pres_pos_19")}),
+                     tap("s19_cashier", "GoToNo_fnc", {587, ""}),
+                     runOn("s19_getmilk", "setVisible", {when("!milk_pos_19")}),
+                     runOn("s19_getpres", "setVisible", {when("!pres_pos_19")}),
+                     tap("s19_getmilk", "getItem_fnc4"),
+                     tap("s19_getpres", "getItem_fnc4"),
+                     tap("s19_2drwr", "openDC_fnc3",
+                         {when("ichar_19"), when("meter_pos_19"), 584, 585, 586}),
+                 }},
                 {584,
-                 joined({counterTop(),
-                         {
-                             runOn("chartxt1_19", "setText", {"A"}),
-                             runOn("chartxt2_19", "setText", {"A"}),
-                             runOn("chartxt3_19", "setText", {"A"}),
-                             runOn("chartxt4_19", "setText", {"A"}),
-                             tap("s19_char1", "charBtn_fnc1"),
-                             tap("s19_char2", "charBtn_fnc1"),
-                             tap("s19_char3", "charBtn_fnc1"),
-                             tap("s19_char4", "charBtn_fnc1"),
-                             tap("s19_enter2", "checkChar_fnc1", {"MWDA", "Opendrwr", "", 585}),
-                             tap("close1_btn", "closeBtn_fnc1"),
-                         }})},
-                {585, joined({counterTop(),
-                              {tap("s19_cashier", "GoToNo_fnc", {587, ""})},
-                              counterTakes(),
-                              {tap("s19_getmeter", "getItem_fnc")}})},
-                {586, joined({counterTop(),
-                              {tap("s19_cashier", "GoToNo_fnc", {587, ""})},
-                              counterTakes(),
-                              {tap("s19_cdrwr", "CloseDC_fnc", {583})}})},
+                 {
+                     runOn("s19_mskmilk", "setVisible", {when("!milk_pos_19")}),
+                     runOn("s19_mskpres", "setVisible", {when("!pres_pos_19")}),
+                     runOn("chartxt1_19", "setText", {"A"}),
+                     runOn("chartxt2_19", "setText", {"A"}),
+                     runOn("chartxt3_19", "setText", {"A"}),
+                     runOn("chartxt4_19", "setText", {"A"}),
+                     tap("s19_char1", "charBtn_fnc1"),
+                     tap("s19_char2", "charBtn_fnc1"),
+                     tap("s19_char3", "charBtn_fnc1"),
+                     tap("s19_char4", "charBtn_fnc1"),
+                     tap("s19_enter2", "checkChar_fnc1", {"MWDA", "Opendrwr", "", 585}),
+                     tap("close1_btn", "closeBtn_fnc1"),
+                 }},
+                {585,
+                 {
+                     runOn("s19_mskmilk", "setVisible", {when("!milk_pos_19")}),
+                     runOn("s19_mskpres", "setVisible", {when("!pres_pos_19")}),
+                     tap("s19_cashier", "GoToNo_fnc", {587, ""}),
+                     runOn("s19_getmilk", "setVisible", {when("!milk_pos_19")}),
+                     runOn("s19_getpres", "setVisible", {when("!pres_pos_19")}),
+                     tap("s19_getmilk", "getItem_fnc4"),
+                     tap("s19_getpres", "getItem_fnc4"),
+                     tap("s19_getmeter", "getItem_fnc"),
+                 }},
+                {586,
+                 {
+                     runOn("s19_mskmilk", "setVisible", {when("!milk_pos_19")}),
+                     runOn("s19_mskpres", "setVisible", {when("!pres_pos_19")}),
+                     tap("s19_cashier", "GoToNo_fnc", {587, ""}),
+                     runOn("s19_getmilk", "setVisible", {when("!milk_pos_19")}),
+                     runOn("s19_getpres", "setVisible", {when("!pres_pos_19")}),
+                     tap("s19_getmilk", "getItem_fnc4"),
+                     tap("s19_getpres", "getItem_fnc4"),
+                     tap("s19_cdrwr", "CloseDC_fnc", {583}),
+                 }},
                 {587,
                  {
                      tap("s19_pc1", "GoToCo2_fnc",
                          {when("inum_19"), when("key2_pos_19"), 588, 589, 590, "Lap1"}),
                  }},
-                {588, joined({{
-                                  tap("s19_reset", "numReset_fnc1"),
-                                  tap("s19_inc", "f19_inc"),
-                                  tap("s19_enter3", "f19_enter3"),
-                              },
-                              keypad()})},
+                {588,
+                 {
+                     tap("s19_reset", "numReset_fnc1"),
+                     tap("s19_inc", "f19_inc"),
+                     tap("s19_enter3", "f19_enter3"),
+                     tap("s19_no0", "numBtn_fnc1", {4}),
+                     tap("s19_no1", "numBtn_fnc1", {4}),
+                     tap("s19_no2", "numBtn_fnc1", {4}),
+                     tap("s19_no3", "numBtn_fnc1", {4}),
+                     tap("s19_no4", "numBtn_fnc1", {4}),
+                     tap("s19_no5", "numBtn_fnc1", {4}),
+                     tap("s19_no6", "numBtn_fnc1", {4}),
+                     tap("s19_no7", "numBtn_fnc1", {4}),
+                     tap("s19_no8", "numBtn_fnc1", {4}),
+                     tap("s19_no9", "numBtn_fnc1", {4}),
+                 }},
                 {589,
                  {
                      runOn("s19_pres2", "setVisible", {when("false")}),

@@ -90,13 +90,19 @@ struct ClueShown {
     enum class Kind : std::uint8_t { View, CloseUp, Screen };
     Kind kind = Kind::View;
     int frame = 0;
-    std::string clip;  // Screen only
+    std::string clip;      // Screen only
+    std::string whileSet;  // View only: a flag without which the view hides it, or ""
 };
 
-inline ClueShown onView(int frame) { return {ClueShown::Kind::View, frame, {}}; }
-inline ClueShown inCloseUp(int frame) { return {ClueShown::Kind::CloseUp, frame, {}}; }
+inline ClueShown onView(int frame) { return {ClueShown::Kind::View, frame, {}, {}}; }
+// A view that shows the clue only once something is done there (the grime brushed off
+// a picture), which the flag records.
+inline ClueShown onView(int frame, std::string whileSet) {
+    return {ClueShown::Kind::View, frame, {}, std::move(whileSet)};
+}
+inline ClueShown inCloseUp(int frame) { return {ClueShown::Kind::CloseUp, frame, {}, {}}; }
 inline ClueShown onScreen(std::string clip, int frame) {
-    return {ClueShown::Kind::Screen, frame, std::move(clip)};
+    return {ClueShown::Kind::Screen, frame, std::move(clip), {}};
 }
 
 // A puzzle, by the object where a player starts entering it (PuzzleEntry::startsAt), and

@@ -249,8 +249,10 @@ bool hasHint(const Stage& stage, ObjectId id) {
     const ObjectState& state = stage.object(id);
     // Things over the inventory bar are items: their names show when they are selected.
     const Rect b = stage.boundsOf(id);
-    return styleOf(placed) == "hotspot" && attr(placed, "shape") != "arrow" && state.tappable &&
-           !attr(placed, "caption").empty() && stage.shown(id) &&
+    // A colour tile shows nothing but its tint: its name (its number) is its label.
+    const std::string_view style = styleOf(placed);
+    return (style == "hotspot" || style == "tile") && attr(placed, "shape") != "arrow" &&
+           state.tappable && !attr(placed, "caption").empty() && stage.shown(id) &&
            b.y + b.h / 2 < rules().viewBottom;
 }
 

@@ -104,7 +104,6 @@ void Feedback::play(const SoundDecl& sound) {
         shake_ = {now_, kShakeMs};
     } else if (opens(sound.name)) {
         glow_ = {now_, kGlowMs};
-        glowAround_ = tapped_;
     }
 }
 
@@ -168,9 +167,34 @@ void Feedback::tapping(const Stage& stage, Point at, std::uint32_t now) {
     now_ = now;
     lastTap_ = at;
     const ObjectId hit = stage.topmostAt(at.x, at.y);
-    tapped_ = hit == kNoObject ? Rect{at.x - 40, at.y - 40, 80, 80} : stage.boundsOf(hit);
     tapPending_ = hit != kNoObject && !stage.object(hit).bindings.empty();
+    tappedObject_ = hit;
     beforeTap_ = seen(stage);
+    stage.drawList(drawnBeforeTap_);
+    std::sort(drawnBeforeTap_.begin(), drawnBeforeTap_.end());
+}
+
+Rect Feedback::openedThing(const Stage& stage) const {
+    // The opened thing is what the move brought under the tap (the open drawer, the
+    // doorway): the largest such thing, so that an item lying in it does not take the
+    // glow. Things as large as the view are its backdrop and the close-up's panel.
+    const double view = static_cast<double>(stage.content().stageWidth) *
+                        static_cast<double>(stage.content().stageHeight);
+    Rect best;
+    for (const ObjectId id : stage.drawList()) {
+        if (std::binary_search(drawnBeforeTap_.begin(), drawnBeforeTap_.end(), id)) continue;
+        if (!stage.shown(id)) continue;
+        const Rect r = stage.boundsOf(id);
+        const bool under = lastTap_.x >= r.x && lastTap_.x < r.x + r.w && lastTap_.y >= r.y &&
+                           lastTap_.y < r.y + r.h;
+        if (under && r.w * r.h < view / 2 && r.w * r.h > best.w * best.h) best = r;
+    }
+    if (best.w > 0) return best;
+    // Nothing new: the tapped thing opened where it stands, unless the move took it away.
+    if (tappedObject_ != kNoObject && stage.shown(tappedObject_)) {
+        return stage.boundsOf(tappedObject_);
+    }
+    return {};
 }
 
 Feedback::Seen Feedback::seen(const Stage& stage) const {
@@ -196,6 +220,8 @@ void Feedback::observe(const Stage& stage, std::uint32_t now) {
             say("Nothing happens: something may be needed here", now, 1800);
         }
     }
+    // Settled at each look while it shines: a move may reach the stage after the sound.
+    if (glow_.at(now) >= 0) glowAround_ = openedThing(stage);
     const Content& content = stage.content();
     const int frame = stage.frame();
     if (frame != frame_) {

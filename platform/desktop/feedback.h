@@ -17,9 +17,9 @@ namespace keyhole::desktop {
 // Tells the player with pictures what the sounds tell, so that the game works muted:
 // it stands between the stage and the sound device and browser, and watches the stage
 // after each event. A locked thing or a wrong answer ("Closed") shakes the view; a thing
-// that opens glows; leaving a level shows a banner over the next one's first moments;
-// a taken item flies into its slot; a tap on a thing that does nothing at all says so;
-// a page handed to the browser, or one no browser could take, is said in a note, and a
+// that opens glows, as it stands once opened; leaving a level shows a banner over the next one's
+// first moments; a taken item flies into its slot; a tap on a thing that does nothing at all says
+// so; a page handed to the browser, or one no browser could take, is said in a note, and a
 // walkthrough page no browser could show is shown in a panel. A save the disk refused is said in a
 // note. A player who did not walk the tutorial is taught, once, what to do with the first item
 // taken and the first item selected; the data folder remembers it.
@@ -82,9 +82,12 @@ private:
         bool operator==(const Seen&) const = default;
     };
     Seen seen(const Stage& stage) const;
+    // Where the glow of a thing that opened goes, as the stage now stands; empty for none.
+    Rect openedThing(const Stage& stage) const;
 
     Point lastTap_;
-    Rect tapped_;
+    ObjectId tappedObject_ = kNoObject;
+    std::vector<ObjectId> drawnBeforeTap_;  // sorted
     bool tapPending_ = false;  // a thing with an action was tapped: did anything follow?
     Seen beforeTap_;
     int sounds_ = 0;

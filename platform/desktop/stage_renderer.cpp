@@ -168,8 +168,10 @@ void StageRenderer::compose(const Stage& stage) {
         {0, 0, static_cast<double>(content.stageWidth), static_cast<double>(content.stageHeight)},
         parseColour(artOf(art, "palette")).value_or(style_.defaultPalette)};
     inks_.resize(content.placements.size());
+    // A taken item on its way to the bag is drawn there only once it arrives.
+    const ObjectId arriving = effects_.flyingProgress < 1 ? effects_.flying : kNoObject;
     for (ObjectId id : stage.drawList()) {
-        if (!layout::isBareHotspot(stage, id)) drawObject(stage, id, base);
+        if (id != arriving && !layout::isBareHotspot(stage, id)) drawObject(stage, id, base);
     }
     if (screen.hasCaption) drawCaption(artOf(art, "caption"), screen.caption);
     if (hintLabels_) {

@@ -8,71 +8,84 @@ namespace keyhole::check {
 
 namespace {
 
-class Hasher {
+// A key is the sum of one well-mixed hash per fact (the frame, a field of an object, a
+// binding, a variable), each mixed with where the fact stands: the facts need not be
+// hashed one after another as a running hash must be, and two states that differ in any
+// fact share a key only by chance.
+class KeySum {
 public:
-    void add(std::uint64_t value) {
-        // splitmix64 over a running sum: fast and well mixed.
-        state_ += value + 0x9e3779b97f4a7c15ULL;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        state_ = z ^ (z >> 31);
+    void add(std::uint64_t where, std::uint64_t value) {
+        sum_ += mix(value + where * 0x9e3779b97f4a7c15ULL);
     }
-    void add(double value) { add(std::bit_cast<std::uint64_t>(value)); }
-    void add(std::string_view text) {
-        add(static_cast<std::uint64_t>(text.size()));
-        std::uint64_t word = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            word = (word << 8) | static_cast<unsigned char>(text[i]);
-            if (i % 8 == 7) {
-                add(word);
-                word = 0;
-            }
-        }
-        add(word);
+    void add(std::uint64_t where, double value) { add(where, std::bit_cast<std::uint64_t>(value)); }
+    void add(std::uint64_t where, std::string_view text) {
+        add(where, std::hash<std::string_view>{}(text));
     }
-    std::uint64_t value() const { return state_; }
+    std::uint64_t value() const { return sum_; }
 
 private:
-    std::uint64_t state_ = 0;
+    // The finalizer of splitmix64.
+    static std::uint64_t mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+
+    std::uint64_t sum_ = 0;
 };
 
-void addValue(Hasher& hash, const Value& value) {
-    hash.add(static_cast<std::uint64_t>(value.index()));
+// Where a fact stands: the frame, the fields of an object (by its id), the variables (by
+// their index, with their type apart), the items held (by their icon).
+constexpr std::uint64_t kFrame = 0;
+constexpr std::uint64_t kObjects = std::uint64_t{1} << 62;
+constexpr std::uint64_t kVariables = std::uint64_t{2} << 62;
+constexpr std::uint64_t kItemsHeld = std::uint64_t{3} << 62;
+
+std::uint64_t fieldOf(ObjectId id, std::uint64_t field) {
+    return kObjects | static_cast<std::uint64_t>(id) << 24 | field;
+}
+
+constexpr std::uint64_t kTypeOf = std::uint64_t{1} << 40;
+
+void addVariable(KeySum& sum, std::uint32_t index, const Value& value) {
+    const std::uint64_t where = kVariables | index;
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                hash.add(std::string_view(v));
+                sum.add(where, std::string_view(v));
             } else if constexpr (std::is_same_v<T, double>) {
-                hash.add(v);
+                sum.add(where, v);
             } else {
-                hash.add(static_cast<std::uint64_t>(v));
+                sum.add(where, static_cast<std::uint64_t>(v));
             }
         },
         value);
+    sum.add(where | kTypeOf, static_cast<std::uint64_t>(value.index()));
 }
 
-void addObject(Hasher& hash, ObjectId id, const ObjectState& state, bool spent) {
-    hash.add(static_cast<std::uint64_t>(id) << 1 | std::uint64_t{spent});
-    hash.add(static_cast<std::uint64_t>(state.visible) | std::uint64_t{state.tappable} << 1 |
-             std::uint64_t{state.tinted} << 2 |
-             static_cast<std::uint64_t>(state.opacitySteps) << 8 |
-             static_cast<std::uint64_t>(state.ownFrame) << 20 |
-             static_cast<std::uint64_t>(state.tint) << 32);
-    hash.add(state.rotation);
-    hash.add(state.y);
-    hash.add(state.width);
-    if (!state.text.empty()) hash.add(std::string_view(state.text));
+void addObject(KeySum& sum, ObjectId id, const ObjectState& state, bool spent) {
+    sum.add(fieldOf(id, 0), static_cast<std::uint64_t>(state.visible) |
+                                std::uint64_t{state.tappable} << 1 |
+                                std::uint64_t{state.tinted} << 2 | std::uint64_t{spent} << 3 |
+                                static_cast<std::uint64_t>(state.opacitySteps) << 8 |
+                                static_cast<std::uint64_t>(state.ownFrame) << 20 |
+                                static_cast<std::uint64_t>(state.tint) << 32);
+    sum.add(fieldOf(id, 1), state.rotation);
+    sum.add(fieldOf(id, 2), state.y);
+    sum.add(fieldOf(id, 3), state.width);
+    if (!state.text.empty()) sum.add(fieldOf(id, 4), std::string_view(state.text));
+    std::uint64_t place = 5;
     for (const Binding& binding : state.bindings) {
-        hash.add(static_cast<std::uint64_t>(binding.step->identity) << 32 |
-                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(binding.scope)) << 1 |
-                 static_cast<std::uint64_t>(binding.trigger));
+        sum.add(fieldOf(id, place++),
+                static_cast<std::uint64_t>(binding.step->identity) << 32 |
+                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(binding.scope)) << 1 |
+                    static_cast<std::uint64_t>(binding.trigger));
     }
 }
 
 // The variables that differ from the level's start, in the schema's order.
-void addVariables(Hasher& hash, const Stage& stage, const LevelScope& scope, bool selection,
+void addVariables(KeySum& sum, const Stage& stage, const LevelScope& scope, bool selection,
                   const std::vector<std::uint32_t>* changed) {
     const VariableStore& vars = stage.vars();
     const VariableStore& start = scope.start().vars();
@@ -80,22 +93,21 @@ void addVariables(Hasher& hash, const Stage& stage, const LevelScope& scope, boo
         if (!selection && vars.schema().isSelectionFlag(index)) continue;
         const Value& value = vars.get(index);
         if (value == start.get(index)) continue;
-        hash.add(static_cast<std::uint64_t>(index));
-        addValue(hash, value);
+        addVariable(sum, index, value);
     }
 }
 
 std::uint64_t key(const Stage& stage, const LevelScope& scope, std::vector<ObjectId>& buffer,
                   bool withOverlay, const std::vector<std::uint32_t>* changed) {
-    Hasher hash;
-    hash.add(static_cast<std::uint64_t>(stage.frame()));
+    KeySum sum;
+    sum.add(kFrame, static_cast<std::uint64_t>(stage.frame()));
     scope.standing(stage, buffer);
     for (ObjectId id : buffer) {
         if (!withOverlay && (id == scope.overlay() || scope.inOverlay(id))) continue;
-        addObject(hash, id, stage.object(id), stage.iconSpent(id));
+        addObject(sum, id, stage.object(id), stage.iconSpent(id));
     }
-    addVariables(hash, stage, scope, true, changed);
-    return hash.value();
+    addVariables(sum, stage, scope, true, changed);
+    return sum.value();
 }
 
 bool sameBindings(const std::vector<Binding>& a, const std::vector<Binding>& b) {
@@ -139,13 +151,14 @@ void changedVariables(const Stage& stage, const LevelScope& scope,
 
 std::uint64_t progressKey(const Stage& stage, const LevelScope& scope,
                           const std::vector<std::uint32_t>* changed) {
-    Hasher hash;
+    KeySum sum;
     for (const LevelIcon& icon : scope.icons()) {
         const ObjectState& state = stage.object(icon.id);
-        hash.add(std::uint64_t{state.visible} | std::uint64_t{stage.iconSpent(icon.id)} << 1);
+        sum.add(kItemsHeld | static_cast<std::uint64_t>(icon.id),
+                std::uint64_t{state.visible} | std::uint64_t{stage.iconSpent(icon.id)} << 1);
     }
-    addVariables(hash, stage, scope, false, changed);
-    return hash.value();
+    addVariables(sum, stage, scope, false, changed);
+    return sum.value();
 }
 
 bool atRest(const Stage& stage, const LevelScope& scope) {

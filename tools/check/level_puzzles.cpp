@@ -16,6 +16,13 @@ bool inside(const Content& content, ObjectId id, ObjectId clip) {
     return false;
 }
 
+// Read without the stage's log: looking is no move of the player's.
+bool isSet(const Stage& stage, const std::string& flag) {
+    if (flag.empty()) return true;
+    const auto index = stage.vars().schema().find(flag);
+    return index && isTruthy(stage.vars().get(*index));
+}
+
 }  // namespace
 
 LevelPuzzles::LevelPuzzles(const Content& content, const std::string& room) {
@@ -56,6 +63,10 @@ LevelPuzzles::LevelPuzzles(const Content& content, const std::string& room) {
         }
         puzzle->shown.insert(puzzle->shown.end(), clue.shown.begin(), clue.shown.end());
         for (const ClueShown& place : clue.shown) {
+            if (!place.whileSet.empty() && !content.schema->find(place.whileSet)) {
+                faults_.push_back("the clue of " + clue.puzzle + " is shown while " +
+                                  place.whileSet + " is set, which no module declares");
+            }
             if (place.kind != ClueShown::Kind::Screen) continue;
             for (ObjectId clip : content.placementsNamed(place.clip)) {
                 puzzle->screens.emplace_back(clip, place.frame);
@@ -102,7 +113,8 @@ bool LevelPuzzles::shows(const Stage& stage, const LevelPuzzle& puzzle) const {
     for (const ClueShown& place : puzzle.shown) {
         switch (place.kind) {
             case ClueShown::Kind::View:
-                if (!overlayOpen && stage.frame() == place.frame) return true;
+                if (!overlayOpen && stage.frame() == place.frame && isSet(stage, place.whileSet))
+                    return true;
                 break;
             case ClueShown::Kind::CloseUp:
                 if (overlayOpen && overlayFrame == place.frame) return true;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "platform/desktop/offscreen.h"
 #include "shell/game_content.h"
@@ -82,6 +83,64 @@ TEST_F(FeedbackTest, ALockedDoorShakesAndAnOpeningOneGlows) {
     tapThrough(*feedback, "s11_door");
     tapThrough(*feedback, "s11_opendoor");
     EXPECT_NE(feedback->effectsAt(now_ + 60).shake, 0);
+}
+
+// A box that opens into a larger open box with a ring in it, over a view that the move
+// draws anew; a latch whose move leaves its place empty; a lock that opens where it
+// stands.
+const char* kOpenings = R"(
+stage width=1280 height=720 frames=3 frame-ms=18
+object wall button on=1-3 at=0,0,1280,600 layer=0 tappable=false
+object box button on=1 at=500,300,200,100 layer=5
+object latch button on=1 at=900,300,100,100 layer=5
+object lock button on=1-3 at=100,300,100,100 layer=5
+object inside button on=2 at=0,0,1280,600 layer=1 tappable=false
+object lid button on=2 at=450,200,300,200 layer=5 tappable=false
+object ring button on=2 at=560,310,80,60 layer=6
+)";
+
+const ContentModule& openingsModule() {
+    static const ContentModule module{
+        .name = "openings",
+        .sounds = {{"Openbox", "a"}, {"Opensafe", "b"}},
+        .frames = {{1,
+                    {
+                        tap("box", "GoToNo_fnc", {2, "Openbox"}),
+                        tap("latch", "GoToNo_fnc", {3, "Openbox"}),
+                        tap("lock", "play", {"Opensafe"}),
+                    }}},
+    };
+    return module;
+}
+
+TEST_F(FeedbackTest, AThingThatOpensGlowsAsItStandsOnceOpened) {
+    auto modules = test::genericModules();
+    modules.push_back(&openingsModule());
+    const auto content = test::buildFixture(kOpenings, modules);
+    ASSERT_TRUE(content);
+    const struct {
+        const char* tapped;
+        Rect glow;  // empty for none
+    } cases[] = {
+        {"box", {450, 200, 300, 200}},  // the open box, not the ring in it nor the view
+        {"latch", {}},                  // gone, and nothing came in its place
+        {"lock", {100, 300, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tapped);
+        auto feedback = makeFeedback();
+        launch(content);
+        Services services = stage_->services();
+        services.audio = feedback.get();
+        stage_->setServices(services);
+        feedback->observe(*stage_, now_);
+        tapThrough(*feedback, c.tapped);
+        const Effects shining = feedback->effectsAt(now_ + 300);
+        EXPECT_GT(shining.glowStrength, 0);
+        const Rect& glow = shining.glow;
+        EXPECT_EQ(std::tie(glow.x, glow.y, glow.w, glow.h),
+                  std::tie(c.glow.x, c.glow.y, c.glow.w, c.glow.h));
+    }
 }
 
 TEST_F(FeedbackTest, ATapThatDoesNothingSaysSo) {
@@ -205,6 +264,43 @@ TEST_F(FeedbackTest, EffectsAreDrawnOverTheStage) {
             differing += pixel(plain.get(), x, y) != pixel(drawn.get(), x, y);
     }
     EXPECT_GT(differing, 1000);
+}
+
+// A taken item flies from where it lay to its slot, and the slot shows it only once it
+// is there: no second copy waits in the bag.
+TEST_F(FeedbackTest, ATakenItemShowsInItsSlotOnlyOnceItArrives) {
+    const auto& fonts = test::offscreenSdl();
+    auto feedback = makeFeedback();
+    startRoom11(*feedback);
+    tapThrough(*feedback, "s11_tree");
+    const auto draw = [&](const Effects& effects) {
+        return desktop::drawOffscreen(*stage_, fonts, KEYHOLE_TEST_ASSETS, 640, 360, effects);
+    };
+    const auto empty = draw({});
+    tapThrough(*feedback, "s11_getcutter2");
+    Effects midway = feedback->effectsAt(now_ + 100);
+    ASSERT_EQ(midway.flying, stage_->find("s11_cutter2"));
+    const auto flying = draw(midway);
+    const auto arrived = draw({});
+    ASSERT_TRUE(empty && flying && arrived);
+    const Rect slot = stage_->boundsOf(midway.flying);
+    auto differing = [&](const SDL_Surface* a, const SDL_Surface* b) {
+        int count = 0;
+        for (int y = static_cast<int>(slot.y / 2); y < static_cast<int>((slot.y + slot.h) / 2);
+             ++y) {
+            for (int x = static_cast<int>(slot.x / 2); x < static_cast<int>((slot.x + slot.w) / 2);
+                 ++x) {
+                const auto* pa = static_cast<const Uint32*>(a->pixels) + y * (a->pitch / 4) + x;
+                const auto* pb = static_cast<const Uint32*>(b->pixels) + y * (b->pitch / 4) + x;
+                count += *pa != *pb;
+            }
+        }
+        return count;
+    };
+    const double progress = midway.flyingProgress;
+    EXPECT_LT(progress, 0.5);  // still far from the slot
+    EXPECT_EQ(differing(flying.get(), empty.get()), 0);
+    EXPECT_GT(differing(arrived.get(), empty.get()), 100);
 }
 
 }  // namespace

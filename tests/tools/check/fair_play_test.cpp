@@ -88,6 +88,30 @@ TEST(FairPlay, AClueThatCanNoLongerBeSeenIsReportedWithTheWayThere) {
     }
 }
 
+// The second view shows the code once the stone is tapped, or (wrongly stated) only once
+// the safe is open.
+TEST(FairPlay, AViewShowsAClueOnlyWhileItsFlagIsSet) {
+    struct Case {
+        const char* flag;
+        bool fair;
+        const char* fault;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"walled_01", true, ""},
+        {"icode_01", false, ""},
+        {"grime_01", false,
+         "the clue of s01_enter1 is shown while grime_01 is set, which no module declares"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        const LevelSolution level = solve({{"s01_enter1", {onView(22, c.flag)}}});
+        EXPECT_EQ(level.fair(), c.fair) << level.unfairExample;
+        const bool faulted = std::find(level.fairProblems.begin(), level.fairProblems.end(),
+                                       c.fault) != level.fairProblems.end();
+        EXPECT_EQ(faulted, *c.fault != '\0');
+    }
+}
+
 TEST(FairPlay, APuzzleThatStatesNoPlaceForItsClueIsNotFair) {
     const LevelSolution level = solve({});
     EXPECT_FALSE(level.fair());

@@ -101,6 +101,10 @@ TEST(PresentationChecks, FindWhatAPlayerCannotReadOrName) {
          "object s11_far button on=341 at=100,100,100,100 layer=10 caption=\"" +
              std::string(60, 'W') + "\"\n",
          "layout: frame 341: the hint label of s11_far"},
+        {"a colour tile's number, named like a hotspot",
+         "object s11_tile button on=341 at=100,100,100,100 layer=10 art=tile caption=\"" +
+             std::string(60, '1') + "\"\n",
+         "layout: frame 341: the hint label of s11_tile"},
         {"three names with no room apart",
          "object s11_a button on=341 at=100,560,100,20 layer=10 caption=\"One thing\"\n"
          "object s11_b button on=341 at=110,560,100,20 layer=10 caption=\"Two thing\"\n"
