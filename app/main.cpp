@@ -120,9 +120,7 @@ int main(int argc, char** argv) {
     if (screenshot && !options.state.empty()) {
         return usageError("a screenshot plays its --script; --state is for the window");
     }
-    options.openNetwork = keyhole::openNetwork;
-    options.addressParser = keyhole::addressParser;
-    options.openSound = keyhole::openSound;
+    keyhole::prepareWindowRun(options);
     std::string problem;
     const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
     if (!window) {

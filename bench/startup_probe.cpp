@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         }
         return true;
     };
-    options.openNetwork = keyhole::openNetwork;
-    options.openSound = keyhole::openSound;
+    keyhole::prepareWindowRun(options);
     std::string problem;
     const keyhole::WindowFrontEnd* window = keyhole::windowFrontEnd(problem);
     if (!window) {

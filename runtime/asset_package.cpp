@@ -1,9 +1,12 @@
 #include "runtime/asset_package.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <thread>
 
 #include "runtime/bounded_file.h"
 #include "runtime/message_text.h"
@@ -312,6 +315,67 @@ void readRecord(RecordReader& record, std::string_view keyword, AssetPackage& pa
     }
 }
 
+// One file of the package: its text, then what parsing it gave.
+struct FilePart {
+    std::string name;
+    std::string text;
+    bool parsed = false;  // read whole, to be parsed
+    AssetPackage package;
+    std::vector<std::string> errors;
+};
+
+void parseSideBySide(std::vector<FilePart>& parts) {
+    std::atomic<std::size_t> next = 0;
+    const auto parseRest = [&] {
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
+            FilePart& part = parts[i];
+            if (!part.parsed) continue;
+            // A stage size or length the file leaves out stays 0: not given.
+            part.package.width = part.package.height = part.package.frames = 0;
+            part.package.frameMs = 0;
+            parseAssetText(part.text, part.name, part.package, part.errors);
+            part.text = {};
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>({parts.size() / 4, std::thread::hardware_concurrency(), 3});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(parseRest);
+    parseRest();
+    for (std::thread& thread : threads) thread.join();
+}
+
+// The parts' records, one kind of record at a time, in the files' order.
+template <typename T>
+void join(std::vector<FilePart>& parts, std::vector<T> AssetPackage::*records, AssetPackage& to) {
+    std::size_t count = 0;
+    for (const FilePart& part : parts) count += (part.package.*records).size();
+    (to.*records).reserve(count);
+    for (FilePart& part : parts) {
+        auto& from = part.package.*records;
+        std::move(from.begin(), from.end(), std::back_inserter(to.*records));
+    }
+}
+
+void joinParts(std::vector<FilePart>& parts, AssetLoadResult& result) {
+    AssetPackage& to = result.package;
+    for (FilePart& part : parts) {
+        for (std::string& error : part.errors) result.errors.push_back(std::move(error));
+        const AssetPackage& from = part.package;
+        for (auto [field, given] : {std::pair{&to.width, from.width},
+                                    {&to.height, from.height},
+                                    {&to.frames, from.frames},
+                                    {&to.frameMs, from.frameMs}}) {
+            if (part.parsed && given != 0) *field = given;
+        }
+    }
+    join(parts, &AssetPackage::labels, to);
+    join(parts, &AssetPackage::frameArt, to);
+    join(parts, &AssetPackage::objects, to);
+    join(parts, &AssetPackage::items, to);
+    join(parts, &AssetPackage::sounds, to);
+}
+
 }  // namespace
 
 std::vector<Span> parseSpans(std::string_view text, std::string* error) {
@@ -396,23 +460,32 @@ AssetLoadResult loadAssetPackage(const std::filesystem::path& root) {
                                 " .assets files");
         return result;
     }
+    // Each file is read in turn (the package's size is checked as it grows), then parsed
+    // into a part of its own, side by side with the others; the parts are joined in the
+    // files' order, so the package and its messages are what one reader would give.
+    std::vector<FilePart> parts(files.size());
     std::size_t total = 0;
-    for (const auto& file : files) {
-        const std::string name = "assets/" + file.lexically_relative(root).generic_string();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        FilePart& part = parts[i];
+        const auto& file = files[i];
+        part.name = "assets/" + file.lexically_relative(root).generic_string();
         BoundedRead read = readBoundedFile(file, kLargestFile);
         if (read.status != BoundedRead::Status::Read) {
-            result.errors.push_back(name + ": " +
-                                    (read.problem.empty() ? "is gone" : read.problem));
+            part.errors.push_back(part.name + ": " +
+                                  (read.problem.empty() ? "is gone" : read.problem));
             continue;
         }
         total += read.text.size();
         if (total > kLargestPackage) {
-            result.errors.push_back(name + ": the .assets files come to more than " +
-                                    std::to_string(kLargestPackage >> 20) + " MiB");
+            part.errors.push_back(part.name + ": the .assets files come to more than " +
+                                  std::to_string(kLargestPackage >> 20) + " MiB");
             break;
         }
-        parseAssetText(read.text, name, result.package, result.errors);
+        part.text = std::move(read.text);
+        part.parsed = true;
     }
+    parseSideBySide(parts);
+    joinParts(parts, result);
     if (files.empty()) result.errors.push_back(root.string() + ": no .assets files found");
     return result;
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <future>
 
 #include "actions/modules.h"
 #include "puzzles/modules.h"
@@ -25,9 +26,11 @@ std::vector<const ContentModule*> gameModules() {
 }
 
 GameLoad loadGame(const std::filesystem::path& assetDirectory) {
+    // The rooms' tables are made into modules while the package is read.
+    auto making = std::async(std::launch::async, gameModules);
     AssetLoadResult assets = loadAssetPackage(assetDirectory);
+    const auto modules = making.get();
     if (!assets.errors.empty()) return {nullptr, std::move(assets.errors)};
-    const auto modules = gameModules();
     BuildResult built = buildContent(std::move(assets.package), modules);
     return {std::move(built.content), std::move(built.errors)};
 }

@@ -142,7 +142,9 @@ int runWindow(const DesktopOptions& options) {
     const DataFolderLock lock(options.dataDir);
     if (!lock.conflict().empty()) return alreadyRunning(lock);
     // The content is built while the display, the window's libraries and the fonts start.
-    auto building = std::async(std::launch::async, loadContent, options.assets);
+    auto building = std::async(std::launch::async, [&options] {
+        return loadContent(options.assets, options.readContent);
+    });
     SdlSession session;
     chooseVideoDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
@@ -225,7 +227,7 @@ int runScreenshot(const DesktopOptions& options) {
         std::cerr << "keyhole: cannot draw off screen: " << SDL_GetError() << '\n';
         return 2;
     }
-    auto content = loadContent(options.assets);
+    auto content = loadContent(options.assets, options.readContent);
     if (!content) return 2;
     std::ifstream script;
     if (!options.script.empty()) {

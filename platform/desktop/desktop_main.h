@@ -10,6 +10,7 @@
 
 #include "platform/queued_network.h"
 #include "runtime/stage.h"
+#include "shell/game_content.h"
 
 namespace keyhole::desktop {
 
@@ -40,6 +41,9 @@ struct DesktopOptions {
                                                const std::filesystem::path& assets,
                                                std::ostream& warnings, std::string& problem)>
         openSound;
+    // Gives the game's content that the caller started reading before the window's
+    // libraries were loaded, so that the two overlap; null to read it from `assets`.
+    std::function<GameLoad()> readContent;
 };
 
 // keyhole: the game in a window, with sound. Returns the exit status: 0 when the window

@@ -9,8 +9,9 @@
 
 namespace keyhole::desktop {
 
-std::shared_ptr<const Content> loadContent(const std::filesystem::path& assets) {
-    GameLoad game = loadGame(assets);
+std::shared_ptr<const Content> loadContent(const std::filesystem::path& assets,
+                                           const std::function<GameLoad()>& read) {
+    GameLoad game = read ? read() : loadGame(assets);
     for (const std::string& error : game.errors) std::cerr << error << '\n';
     if (game.content) {
         for (const std::string& problem : unknownArtStyles(*game.content)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -9,14 +10,17 @@
 #include "platform/file_store.h"
 #include "runtime/content.h"
 #include "runtime/platform.h"
+#include "shell/game_content.h"
 
 namespace keyhole::desktop {
 
 // The steps every windowed front end takes to start the game; problems go to standard
 // error.
 
-// The asset package built into content, or null after saying what is wrong with it.
-std::shared_ptr<const Content> loadContent(const std::filesystem::path& assets);
+// The asset package built into content (by `read`, else from the folder), or null after
+// saying what is wrong with it.
+std::shared_ptr<const Content> loadContent(const std::filesystem::path& assets,
+                                           const std::function<GameLoad()>& read = nullptr);
 // The fonts found and the font renderer started, or nothing after saying why not.
 std::optional<FontFiles> startFonts();
 // The store in the data folder; a broken one is reported and play starts without it.

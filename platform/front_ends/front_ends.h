@@ -25,6 +25,9 @@ const WindowFrontEnd* windowFrontEnd(std::string& problem);
 std::unique_ptr<QueuedNetwork> openNetwork(std::string& problem);
 // How the network's library reads addresses (libcurl's URL parser).
 const AddressParser* addressParser(std::string& problem);
+// Readies the options of a window run: the front ends reached when first used, and the
+// content, read from now on by a thread of its own while the window's libraries load.
+void prepareWindowRun(desktop::DesktopOptions& options);
 // The sound device for the content's sounds (playing silently when it cannot be opened),
 // or null saying why the sound's library cannot be had.
 std::unique_ptr<AudioDevice> openSound(const Content& content, const std::filesystem::path& assets,

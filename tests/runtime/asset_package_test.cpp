@@ -167,5 +167,38 @@ TEST(AssetPackage, AFileThatIsNoSmallRegularFileIsRefusedByName) {
     std::filesystem::remove_all(root);
 }
 
+// The files are parsed side by side: what they give must still come in the files' order,
+// and a stage value holds from the last file that gives it.
+TEST(AssetPackage, ManyFilesJoinInTheirOrder) {
+    const auto root = std::filesystem::temp_directory_path() / "keyhole-asset-order";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "rooms");
+    std::vector<std::string> names, expectedErrors;
+    for (int i = 0; i < 12; ++i) {
+        const std::string file =
+            "rooms/room" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".assets";
+        std::ofstream out(root / file);
+        out << "object o" << i << "a button on=1 at=0,0,1,1\nnonsense\n";
+        out << "object o" << i << "b button on=1 at=0,0,1,1\n";
+        if (i == 3) out << "stage width=640 frames=40\n";
+        if (i == 7) out << "stage width=800\n";
+        names.push_back("o" + std::to_string(i) + "a");
+        names.push_back("o" + std::to_string(i) + "b");
+        expectedErrors.push_back("assets/" + file + ":2: unknown record 'nonsense'");
+    }
+    const auto result = loadAssetPackage(root);
+    std::vector<std::string> placed;
+    for (const AssetObject& object : result.package.objects) {
+        placed.push_back(object.placement.name);
+    }
+    EXPECT_EQ(placed, names);
+    EXPECT_EQ(result.errors, expectedErrors);
+    EXPECT_EQ(result.package.width, 800);
+    EXPECT_EQ(result.package.frames, 40);
+    EXPECT_EQ(result.package.height, AssetPackage{}.height);
+    EXPECT_EQ(result.package.frameMs, AssetPackage{}.frameMs);
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace keyhole
