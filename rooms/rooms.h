@@ -23,6 +23,7 @@ const ContentModule& room14();
 const ContentModule& room15();
 const ContentModule& room16();
 const ContentModule& room17();
+const ContentModule& room18();
 const ContentModule& room19();
 const ContentModule& room20();
 

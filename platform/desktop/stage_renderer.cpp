@@ -178,7 +178,7 @@ void StageRenderer::compose(const Stage& stage) {
         for (const layout::Hint& hint : screen.hints) drawHint(hint);
     }
     if (screen.hasSelection) drawHint(screen.selection);
-    drawEffects(stage);
+    drawEffects(stage, screen.closeUp != kNoObject);
     if (author_) drawAuthorSheet(content, screen.hasCaption ? screen.caption.band : Rect{});
 }
 
@@ -197,7 +197,7 @@ void StageRenderer::drawBand(const std::string& key, const Rect& band, std::stri
     }
 }
 
-void StageRenderer::drawEffects(const Stage& stage) {
+void StageRenderer::drawEffects(const Stage& stage, bool closeUpOpen) {
     const Effects& e = effects_;
     const Content& content = stage.content();
     if (e.glowStrength > 0 && e.glow.w > 0) {
@@ -279,7 +279,11 @@ void StageRenderer::drawEffects(const Stage& stage) {
         }
     }
     if (!e.note.empty() && e.noteOpacity > 0) {
-        drawBand("note", {240, 530, 800, 56}, e.note, 22, e.noteOpacity);
+        // Over a close-up, the bottom of the view holds its notes and clues: the note goes
+        // to the top instead, between the buttons and clear of the close button, where the
+        // view's caption is not shown.
+        const Rect band = closeUpOpen ? Rect{300, 4, 770, 52} : Rect{240, 530, 800, 56};
+        drawBand("note", band, e.note, 22, e.noteOpacity);
     }
     if (e.shake != 0) {
         const int dx = static_cast<int>(std::lround(e.shake * box_.scale));

@@ -112,7 +112,7 @@ private:
     void drawBackdrop(const Content& content, const std::map<std::string, std::string>& art);
     void drawCaption(std::string_view caption, const layout::Caption& at);
     void drawHint(const layout::Hint& hint);
-    void drawEffects(const Stage& stage);
+    void drawEffects(const Stage& stage, bool closeUpOpen);
     void drawAuthorSheet(const Content& content, const Rect& caption);
     // A band of lines, kept in its own look: it changes with the pointer, and looks kept
     // by their words would pile up.

@@ -303,5 +303,37 @@ TEST_F(FeedbackTest, ATakenItemShowsInItsSlotOnlyOnceItArrives) {
     EXPECT_GT(differing(arrived.get(), empty.get()), 100);
 }
 
+// Over an open close-up a note keeps off the bottom of the view, where the close-up
+// holds its clues, and shows along the top instead.
+TEST_F(FeedbackTest, ANoteOverACloseUpLeavesItsCluesClear) {
+    const auto& fonts = test::offscreenSdl();
+    auto feedback = makeFeedback();
+    startRoom11(*feedback);
+    tapThrough(*feedback, "s11_tree");
+    tapThrough(*feedback, "s11_getcutter2");
+    tapThrough(*feedback, "s11_cutter2");
+    ASSERT_TRUE(shown("s11_jawnote"));
+    Effects note;
+    note.note = "Holding an item: tap where it belongs";
+    note.noteOpacity = 1;
+    const auto plain = desktop::drawOffscreen(*stage_, fonts, KEYHOLE_TEST_ASSETS, 640, 360);
+    const auto noted = desktop::drawOffscreen(*stage_, fonts, KEYHOLE_TEST_ASSETS, 640, 360, note);
+    ASSERT_TRUE(plain && noted);
+    auto differing = [&](const Rect& r) {
+        int count = 0;
+        for (int y = static_cast<int>(r.y / 2); y < static_cast<int>((r.y + r.h) / 2); ++y) {
+            for (int x = static_cast<int>(r.x / 2); x < static_cast<int>((r.x + r.w) / 2); ++x) {
+                const auto at = [&](const SDL_Surface* s) {
+                    return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+                };
+                count += at(plain.get()) != at(noted.get());
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(differing(stage_->boundsOf(stage_->find("s11_jawnote"))), 0);
+    EXPECT_GT(differing({400, 0, 480, 60}), 1000);
+}
+
 }  // namespace
 }  // namespace keyhole
