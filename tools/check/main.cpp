@@ -16,7 +16,8 @@ constexpr const char* kUsage =
     "  content has problems, 2 when it cannot be loaded or the command line is wrong.\n"
     "  Each level is searched from rest (no item selected, no close-up open) with whole\n"
     "  moves; --exhaustive searches it move by move instead, and --compare does both and\n"
-    "  reports where they disagree.\n";
+    "  reports where they disagree. The levels are searched side by side on --threads\n"
+    "  threads, by default one per core the process may run on.\n";
 
 bool parseCount(const char* text, std::uint64_t& out) {
     auto [end, ec] = std::from_chars(text, text + std::strlen(text), out);
