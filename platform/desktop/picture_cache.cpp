@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "platform/desktop/picture_decoder.h"
-#include "platform/desktop/threads.h"
 #include "platform/picture_header.h"
 #include "runtime/bounded_file.h"
+#include "runtime/threads.h"
 
 namespace keyhole::desktop {
 
