@@ -191,7 +191,9 @@ TEST(RandomPlay, KeepsTheGameWholeAcrossMenusLevelsAndTheOverlay) {
 TEST(RandomPlay, TheFileStoreSurvivesKillsAtAnyMomentOfPlay) {
     const auto content = test::shippedContent();
     ASSERT_TRUE(content);
-    const auto dir = std::filesystem::temp_directory_path() / "keyhole-soak-store";
+    // A folder of this process's own: other runs of the suite may be killing theirs.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("keyhole-soak-store-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto file = dir / "myStuff";
     std::map<std::string, bool> onDisk;

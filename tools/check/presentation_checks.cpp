@@ -311,8 +311,8 @@ void LayoutPass::inspect(const Stage& stage, Where where, const std::string& sta
             first = added;
         }
         if (first) {
-            for (std::string& text : viewProblems(stage, *screen)) {
-                add(where, described, std::move(text));
+            for (const std::string& text : viewProblems(stage, *screen)) {
+                add(where, described, text);
             }
         }
     }
@@ -322,13 +322,13 @@ void LayoutPass::inspect(const Stage& stage, Where where, const std::string& sta
             !firstTime(mix(keys.view, ~static_cast<std::uint64_t>(id))))
             continue;
         const std::string selected = stage.placement(id).name + " selected";
-        for (std::string& text : heldItemProblems(stage, *screen, id)) {
-            add(where, described.empty() ? selected : described + ", " + selected, std::move(text));
+        for (const std::string& text : heldItemProblems(stage, *screen, id)) {
+            add(where, described.empty() ? selected : described + ", " + selected, text);
         }
     }
 }
 
-void LayoutPass::add(const Where& where, std::string state, std::string text) {
+void LayoutPass::add(const Where& where, std::string state, const std::string& text) {
     const std::lock_guard lock(mutex_);
     auto [it, added] = problems_.try_emplace({where, text}, Problem{state, text});
     if (!added && simpler(state, it->second.state)) it->second.state = std::move(state);

@@ -68,7 +68,7 @@ private:
     // Lays the screen out, if its view is new, and checks it and each item in the bag,
     // each once. `where` names it; "" for the screen to name itself.
     void inspect(const Stage& stage, Where where, const std::string& state);
-    void add(const Where& where, std::string state, std::string text);
+    void add(const Where& where, std::string state, const std::string& text);
     void checkOneLookPerKind();
     void checkPictureShapes(const std::filesystem::path& pictures);
 
