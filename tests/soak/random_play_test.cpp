@@ -80,8 +80,6 @@ private:
 // focus changes, and now and then a puzzle's solution entered as a player would.
 class RandomPlay {
 public:
-    // Levels whose rooms are still to come stay locked, so play never reaches their
-    // frames: a frame without a script there is a fault like any other.
     RandomPlay(Stage stage, DefectLog& log, std::uint64_t seed, std::string room)
         : stage_(std::move(stage)), log_(log), random_(seed), player_(std::move(room)) {}
 
