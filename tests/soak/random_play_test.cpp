@@ -16,6 +16,7 @@
 #include "shell/progress.h"
 
 #include "support/fixture.h"
+#include "support/scratch_folder.h"
 #include "tools/check/play_support.h"
 #include "tools/check/player.h"
 #include "tools/check/static_checks.h"
@@ -191,9 +192,7 @@ TEST(RandomPlay, KeepsTheGameWholeAcrossMenusLevelsAndTheOverlay) {
 TEST(RandomPlay, TheFileStoreSurvivesKillsAtAnyMomentOfPlay) {
     const auto content = test::shippedContent();
     ASSERT_TRUE(content);
-    // A folder of this process's own: other runs of the suite may be killing theirs.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("keyhole-soak-store-" + std::to_string(::getpid()));
+    const auto dir = test::scratchFolder("keyhole-soak-store");
     std::filesystem::remove_all(dir);
     const auto file = dir / "myStuff";
     std::map<std::string, bool> onDisk;

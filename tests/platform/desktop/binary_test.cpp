@@ -13,6 +13,7 @@
 #include "support/http_server.h"
 #include "support/offscreen_sdl.h"
 #include "support/processes.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -26,9 +27,9 @@ using test::runKeyhole;
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("keyhole-binary-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = test::scratchFolder(
+            "keyhole-binary-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
