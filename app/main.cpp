@@ -12,14 +12,23 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: keyhole [--fullscreen] [--data-dir DIR] [--seed N] [--settings FILE]\n"
+    "       keyhole --author [--goto FRAME] [--state SCRIPT] [--fullscreen] [--data-dir DIR]\n"
+    "               [--seed N] [--settings FILE]\n"
     "       keyhole --headless [--data-dir DIR] [--seed N] [--settings FILE] [--network]\n"
     "               [SCRIPT]\n"
-    "       keyhole --script SCRIPT --screenshot OUT.png [--data-dir DIR] [--seed N]\n"
+    "       keyhole [--author [--goto FRAME]] --script SCRIPT --screenshot OUT.png\n"
+    "               [--data-dir DIR] [--seed N]\n"
     "  (no mode)       play in a window\n"
     "  --fullscreen    start in full screen (F11 switches)\n"
+    "  --author        for whoever makes the rooms: an overlay of what each view is made of\n"
+    "                  (O shows and hides it, Ctrl+click prints where a thing is placed),\n"
+    "                  and edits of the assets come into the running game\n"
+    "  --goto FRAME    author: start on that frame (or label), its level's entry done\n"
+    "  --state SCRIPT  author: play a headless script first, then hand over to the window\n"
     "  --headless      play without a window: commands from SCRIPT or standard input\n"
     "  --script SCRIPT --screenshot OUT.png\n"
-    "                  play a headless script off screen and save the last view\n"
+    "                  play a headless script off screen and save the last view (with\n"
+    "                  --author and --goto the script may be left out)\n"
     "  --data-dir DIR  keep saved progress in DIR\n"
     "  --seed N        fix the random source\n"
     "  --settings FILE read the settings from FILE instead of DIR/settings.conf\n"
@@ -71,6 +80,12 @@ int main(int argc, char** argv) {
             options.script = value();
         } else if (arg == "--screenshot") {
             options.screenshot = value();
+        } else if (arg == "--author") {
+            options.author = true;
+        } else if (arg == "--goto") {
+            options.startFrame = value();
+        } else if (arg == "--state") {
+            options.state = value();
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -84,9 +99,12 @@ int main(int argc, char** argv) {
         }
     }
     const bool screenshot = !options.script.empty() || !options.screenshot.empty();
+    const bool authoring = !options.startFrame.empty() || !options.state.empty();
+    if (authoring && !options.author) return usageError("--goto and --state go with --author");
     if (headless) {
-        if (screenshot || options.fullscreen) {
-            return usageError("--headless takes no --script, --screenshot or --fullscreen");
+        if (screenshot || options.fullscreen || options.author) {
+            return usageError(
+                "--headless takes no --script, --screenshot, --fullscreen or --author");
         }
         headlessOptions.script = positional;
         headlessOptions.openNetwork = keyhole::openNetwork;
@@ -94,8 +112,13 @@ int main(int argc, char** argv) {
         return keyhole::runHeadless(headlessOptions, std::cin, std::cout, std::cerr);
     }
     if (!positional.empty()) return usageError("a SCRIPT is played with --headless or --script");
-    if (screenshot && (options.script.empty() || options.screenshot.empty())) {
+    const bool startsWithoutScript = options.author && !options.startFrame.empty();
+    if (screenshot &&
+        (options.screenshot.empty() || (options.script.empty() && !startsWithoutScript))) {
         return usageError("--script and --screenshot go together");
+    }
+    if (screenshot && !options.state.empty()) {
+        return usageError("a screenshot plays its --script; --state is for the window");
     }
     keyhole::prepareWindowRun(options);
     std::string problem;

@@ -2,11 +2,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_report.h"
 
@@ -40,6 +42,15 @@ Probe probe(const std::string& command) {
     return out;
 }
 
+// The middle of the runs' figures: on a shared machine, a run that waited for a core
+// moves an average but not the median.
+double median(std::vector<double> figures) {
+    if (figures.empty()) return 0;
+    const auto middle = figures.begin() + static_cast<long>(figures.size() / 2);
+    std::nth_element(figures.begin(), middle, figures.end());
+    return *middle;
+}
+
 // Where the window draws: the environment given to both programs.
 const char* environmentOf(int mode) {
     switch (mode) {
@@ -69,8 +80,7 @@ const char* nameOf(int mode) {
 void compare(benchmark::State& state, const char* gameMode) {
     const int mode = static_cast<int>(state.range(0));
     const std::string env = std::string("env ") + environmentOf(mode) + " ";
-    Probe game, bare;
-    int runs = 0;
+    std::vector<Probe> games, bares;
     for (auto _ : state) {
         const Probe g = probe(env + "'" KEYHOLE_STARTUP_PROBE "' " + gameMode);
         const Probe b = probe(env + "'" KEYHOLE_BARE_WINDOW "'");
@@ -78,20 +88,22 @@ void compare(benchmark::State& state, const char* gameMode) {
             state.SkipWithError("a probe did not report (is there a display or SDL_VIDEODRIVER?)");
             return;
         }
-        for (auto [sum, one] : {std::pair{&game, &g}, std::pair{&bare, &b}}) {
-            sum->startUpMs += one->startUpMs;
-            sum->exitMs += one->exitMs;
-            sum->residentMb += one->residentMb;
-        }
-        ++runs;
+        games.push_back(g);
+        bares.push_back(b);
         state.SetIterationTime((g.exitMs + b.exitMs) / 1000);
     }
     state.SetLabel(nameOf(mode));
     const bool menu = std::string(gameMode) == "menu";
     auto put = [&](const char* name, double Probe::*field) {
-        state.counters[std::string("game_") + name] = game.*field / runs;
-        state.counters[std::string("bare_") + name] = bare.*field / runs;
-        state.counters[std::string("ratio_") + name] = game.*field / bare.*field;
+        auto middleOf = [&](const std::vector<Probe>& runs) {
+            std::vector<double> figures;
+            for (const Probe& run : runs) figures.push_back(run.*field);
+            return median(figures);
+        };
+        const double game = middleOf(games), bare = middleOf(bares);
+        state.counters[std::string("game_") + name] = game;
+        state.counters[std::string("bare_") + name] = bare;
+        state.counters[std::string("ratio_") + name] = game / bare;
     };
     if (menu) {
         put("MB", &Probe::residentMb);
@@ -107,7 +119,7 @@ void BM_StartUp(benchmark::State& state) { compare(state, "first"); }
 BENCHMARK(BM_StartUp)
     ->DenseRange(0, 2)
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 // Resident memory with the main menu shown (after the 3 s start-up delay, music playing),
@@ -116,7 +128,7 @@ void BM_MemoryAtMainMenu(benchmark::State& state) { compare(state, "menu"); }
 BENCHMARK(BM_MemoryAtMainMenu)
     ->DenseRange(0, 2)
     ->UseManualTime()
-    ->Iterations(2)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // Processor time of the game idle on the main menu with no sound device, over two
@@ -157,8 +169,7 @@ void BM_HeadlessRun(benchmark::State& state) {
     std::ofstream(dir / "boot.khs") << "wait 3000\nexpect frame 5\n";
     const std::string game = "'" KEYHOLE_BINARY "' --headless --data-dir '" + dir.string() + "' '" +
                              (dir / "boot.khs").string() + "'";
-    double gameMs = 0, bareMs = 0;
-    int runs = 0;
+    std::vector<double> gameMs, bareMs;
     for (auto _ : state) {
         const double g = runMs(game);
         const double b = runMs("'" KEYHOLE_BARE_PROCESS "'");
@@ -166,14 +177,13 @@ void BM_HeadlessRun(benchmark::State& state) {
             state.SkipWithError("a run failed");
             return;
         }
-        gameMs += g;
-        bareMs += b;
-        ++runs;
+        gameMs.push_back(g);
+        bareMs.push_back(b);
         state.SetIterationTime((g + b) / 1000);
     }
-    state.counters["game_exit_ms"] = gameMs / runs;
-    state.counters["bare_exit_ms"] = bareMs / runs;
-    state.counters["ratio_exit_ms"] = gameMs / bareMs;
+    state.counters["game_exit_ms"] = median(gameMs);
+    state.counters["bare_exit_ms"] = median(bareMs);
+    state.counters["ratio_exit_ms"] = median(gameMs) / median(bareMs);
 }
 BENCHMARK(BM_HeadlessRun)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include "runtime/bounded_file.h"
 #include "runtime/message_text.h"
 #include "runtime/number_text.h"
+#include "runtime/threads.h"
 
 namespace keyhole {
 
@@ -338,7 +339,8 @@ void parseSideBySide(std::vector<FilePart>& parts) {
         }
     };
     const std::size_t helpers =
-        std::min<std::size_t>({parts.size() / 4, std::thread::hardware_concurrency(), 3});
+        kThreads ? std::min<std::size_t>({parts.size() / 4, std::thread::hardware_concurrency(), 3})
+                 : 0;
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(parseRest);
     parseRest();

@@ -8,6 +8,7 @@
 
 namespace keyhole {
 
+class Content;
 struct SoundDecl;
 
 // The interfaces through which the game reaches the machine. Every front end supplies
@@ -24,6 +25,10 @@ public:
     virtual void stopMusic() = 0;
     // The one global output volume, 0 to 1, for effects and music alike.
     virtual void setVolume(double volume) = 0;
+    // The content was built anew from edited assets while the old one still stands: what
+    // the device keeps of the old one's sounds is let go. `filesChanged`: sound files
+    // changed too. A device that keeps nothing of the content has nothing to do.
+    virtual void useContent(const Content& /*content*/, bool /*filesChanged*/) {}
 };
 
 class Browser {

@@ -125,9 +125,8 @@ void Stage::move(int timelineIndex, ObjectId owner, int target) {
     runScript(timeline.scripts[target - 1], owner, owner);
 }
 
-void Stage::create(ObjectId id) {
+void Stage::placeDefaults(ObjectId id) {
     const Placement& placed = placement(id);
-    touch(id);
     ObjectState& state = objects_[id];
     state.reset();  // keeps the bindings' storage from the object's last life
     state.standing = true;
@@ -138,6 +137,12 @@ void Stage::create(ObjectId id) {
     state.y = placed.rect.y;
     state.width = placed.rect.w;
     state.text = placed.text;
+}
+
+void Stage::create(ObjectId id) {
+    const Placement& placed = placement(id);
+    touch(id);
+    placeDefaults(id);
     if (placed.kind != ObjectKind::Clip) return;
     const Timeline& own = content_->timelines[placed.ownTimeline];
     for (ObjectId child : own.standing[0]) {
@@ -224,7 +229,8 @@ bool Stage::shown(ObjectId id) const {
     return true;
 }
 
-ObjectId Stage::topmostIn(const std::vector<ObjectId>& list, double x, double y) const {
+template <typename Stop>
+ObjectId Stage::visitTapOrder(const std::vector<ObjectId>& list, const Stop& stop) const {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const ObjectId id = *it;
         const ObjectState& state = objects_[id];
@@ -232,17 +238,27 @@ ObjectId Stage::topmostIn(const std::vector<ObjectId>& list, double x, double y)
         const Placement& placed = placement(id);
         if (placed.kind == ObjectKind::Clip) {
             const Timeline& own = content_->timelines[placed.ownTimeline];
-            const ObjectId child = topmostIn(own.standing[state.ownFrame - 1], x, y);
+            const ObjectId child = visitTapOrder(own.standing[state.ownFrame - 1], stop);
             if (child != kNoObject) return child;
         }
-        if (state.tappable && boundsOf(id).contains(x, y)) return id;
+        if (state.tappable && stop(id)) return id;
     }
     return kNoObject;
 }
 
 ObjectId Stage::topmostAt(double x, double y) const {
     if (frame_ < 1) return kNoObject;
-    return topmostIn(content_->stage().standing[frame_ - 1], x, y);
+    return visitTapOrder(content_->stage().standing[frame_ - 1],
+                         [&](ObjectId id) { return boundsOf(id).contains(x, y); });
+}
+
+void Stage::tapOrder(std::vector<ObjectId>& out) const {
+    out.clear();
+    if (frame_ < 1) return;
+    visitTapOrder(content_->stage().standing[frame_ - 1], [&](ObjectId id) {
+        out.push_back(id);
+        return false;
+    });
 }
 
 void Stage::appendDrawList(const std::vector<ObjectId>& list, std::vector<ObjectId>& out) const {

@@ -102,6 +102,16 @@ public:
     // Creates frame 1's objects and runs its scene script.
     void launch();
 
+    // The game as it stands, carried onto content built anew from an edited asset
+    // package: the frame, the variables, the spent icons, the clock, the timers and the
+    // requests, and every standing object that the new content places where it stands
+    // (by its clip and its name), with its bindings and its own frame. What the game
+    // changed of an object stays; what it left at its placed defaults takes the new
+    // defaults. An object placed anew is made from its defaults and bound by the steps of
+    // the scripts now shown that name it; no script runs. The content must hold the
+    // stage's frame.
+    Stage reloaded(std::shared_ptr<const Content> content) const;
+
     // Events from the platform, each handled to its end.
     void tapAt(double x, double y);
     void pressAt(double x, double y);
@@ -138,6 +148,10 @@ public:
     const ObjectState& object(ObjectId id) const { return objects_[id]; }
     const Placement& placement(ObjectId id) const { return content_->placements[id]; }
     ObjectId topmostAt(double x, double y) const;
+    // The objects a tap can reach, in the order a tap looks at them: topmost first, a
+    // clip's children before the clip. A tap at a point goes to the first whose bounds
+    // hold it.
+    void tapOrder(std::vector<ObjectId>& out) const;
     Rect boundsOf(ObjectId id) const;
     bool shown(ObjectId id) const;  // standing, visible, and every enclosing clip visible
     // The standing objects in drawing order, clips followed by their children.
@@ -209,9 +223,12 @@ private:
     }
     void move(int timeline, ObjectId owner, int target);
     void create(ObjectId id);
+    void placeDefaults(ObjectId id);  // the object standing as placed, nothing run
     void drop(ObjectId id);
     void dispatch(double x, double y, Trigger trigger);
-    ObjectId topmostIn(const std::vector<ObjectId>& list, double x, double y) const;
+    // Visits the tap order of the list until `stop` returns true; returns that object.
+    template <typename Stop>
+    ObjectId visitTapOrder(const std::vector<ObjectId>& list, const Stop& stop) const;
     void appendDrawList(const std::vector<ObjectId>& list, std::vector<ObjectId>& out) const;
     ObjectId findIn(std::string_view name, int timeline) const;
     int timelineOf(ObjectId scope) const;

@@ -9,6 +9,7 @@
 #include "puzzles/modules.h"
 #include "rooms/rooms.h"
 #include "runtime/content_builder.h"
+#include "runtime/threads.h"
 #include "shell/modules.h"
 
 namespace keyhole {
@@ -27,7 +28,7 @@ std::vector<const ContentModule*> gameModules() {
 
 GameLoad loadGame(const std::filesystem::path& assetDirectory) {
     // The rooms' tables are made into modules while the package is read.
-    auto making = std::async(std::launch::async, gameModules);
+    auto making = std::async(kThreads ? std::launch::async : std::launch::deferred, gameModules);
     AssetLoadResult assets = loadAssetPackage(assetDirectory);
     const auto modules = making.get();
     if (!assets.errors.empty()) return {nullptr, std::move(assets.errors)};

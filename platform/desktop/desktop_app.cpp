@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::int64_t kMousePointer = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kKeyPointer = kMousePointer + 1;
+// How often an author's edits are looked for while nothing else happens.
+constexpr int kAuthorLookMs = 250;
 
 }  // namespace
 
@@ -93,10 +95,25 @@ bool DesktopApp::handle(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 break;
             }
-            pointerAt(kMousePointer, event.type == SDL_MOUSEBUTTONDOWN,
-                      stageAtWindow(event.button.x, event.button.y));
+            const std::optional<Point> at = stageAtWindow(event.button.x, event.button.y);
+            if (author_ && event.type == SDL_MOUSEBUTTONDOWN && (SDL_GetModState() & KMOD_CTRL)) {
+                if (at) author_->printObjectAt(stage_, *at);
+                inspecting_ = true;
+                break;
+            }
+            if (inspecting_ && event.type == SDL_MOUSEBUTTONUP) {
+                inspecting_ = false;
+                break;
+            }
+            pointerAt(kMousePointer, event.type == SDL_MOUSEBUTTONDOWN, at);
             break;
         }
+        case SDL_MOUSEMOTION:
+            if (author_ && event.motion.which != SDL_TOUCH_MOUSEID &&
+                author_->pointerAt(stageAtWindow(event.motion.x, event.motion.y))) {
+                dirty_ = true;
+            }
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
             pointerAt(static_cast<std::int64_t>(event.tfinger.fingerId),
@@ -118,6 +135,10 @@ bool DesktopApp::handle(const SDL_Event& event) {
                 view_.showHintLabels(!view_.hintLabelsShown());
                 dirty_ = true;
             }
+            if (key == SDLK_o && author_) {
+                author_->toggleOverlay();
+                dirty_ = true;
+            }
             if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
                 toggleFullscreen();
             }
@@ -132,6 +153,9 @@ bool DesktopApp::handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (author_ && author_->pointerAt(std::nullopt)) dirty_ = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
@@ -217,6 +241,7 @@ std::function<void()> DesktopApp::pictureWakeUp() const { return pushing(wakeUp_
 bool DesktopApp::draw() {
     dirty_ = false;
     if (updateEffects()) dirty_ = true;  // the next frame is due as well
+    if (author_) view_.setAuthorSheet(author_->sheet(stage_));
     if (!view_.draw(stage_)) return false;
     SDL_RenderPresent(renderer_);
     return true;
@@ -233,6 +258,8 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
         int wait = ahead ? 0 : msUntilNextTimer(SDL_GetTicks());
         // While an effect moves, frames come at the display's pace.
         if (dirty_) wait = wait < 0 ? 16 : std::min(wait, 16);
+        if (author_ && author_->watching())
+            wait = wait < 0 ? kAuthorLookMs : std::min(wait, kAuthorLookMs);
         if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) {
             if (!handle(event)) return;
             while (SDL_PollEvent(&event)) {
@@ -242,6 +269,10 @@ void DesktopApp::run(const std::function<bool(const Stage&)>& afterFrame) {
             view_.paintAhead(stage_);
         }
         if (betweenEvents_ && betweenEvents_()) dirty_ = true;
+        if (author_ && author_->poll(stage_)) {
+            pointer_.cancel();  // what it went down on may be gone
+            dirty_ = true;
+        }
         advanceTo(SDL_GetTicks());
         if (dirty_ && draw() && afterFrame && !afterFrame(stage_)) return;
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/desktop/author_mode.h"
 #include "platform/desktop/feedback.h"
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/pointer_input.h"
@@ -38,6 +39,10 @@ public:
     void run(const std::function<bool(const Stage&)>& afterFrame = {});
     // What the game tells with pictures as well as sounds; drawn over the stage.
     void setFeedback(Feedback* feedback) { feedback_ = feedback; }
+    // The author's aids (keyhole --author): the overlay follows the pointer, O shows and
+    // hides it, a click with Ctrl held prints what it is on instead of tapping, and the
+    // live reload is looked at between events.
+    void setAuthor(AuthorMode* author) { author_ = author; }
     // Work handed to the game after each batch of events (the network's replies); it
     // says whether the game received anything.
     void setBetweenEvents(std::function<bool()> work) { betweenEvents_ = std::move(work); }
@@ -67,6 +72,8 @@ private:
     PointerInput pointer_;
     std::function<bool()> betweenEvents_;
     Feedback* feedback_ = nullptr;
+    AuthorMode* author_ = nullptr;
+    bool inspecting_ = false;  // a click with Ctrl held is down: its release taps nothing
     std::uint32_t lastTicks_ = 0;
     Uint32 wakeUp_ = SDL_RegisterEvents(2);  // and the next: event types of the game's own
     bool dirty_ = true;

@@ -13,6 +13,9 @@
 #include <random>
 
 #include "platform/data_folder_lock.h"
+#include "platform/desktop/asset_reload.h"
+#include "platform/desktop/author_mode.h"
+#include "platform/desktop/author_start.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/feedback.h"
 #include "platform/desktop/game_start.h"
@@ -94,6 +97,21 @@ bool drawsNowhere() {
     if (!driver) return true;
     const std::string_view name(driver);
     return (name == "offscreen" || name == "dummy") && !(asked && name == asked);
+}
+
+// An author's game is taken where --goto and --state say with the devices kept quiet
+// (its sounds and moves printed), then told what it left playing.
+int startAuthoring(Stage& stage, const DesktopOptions& options, PersistentStore* store) {
+    const Services devices = stage.services();
+    EventPrinter printer(std::cout);
+    stage.setServices({&printer, &printer, store, &printer, nullptr, devices.addresses});
+    stage.launch();
+    const int status = takeToStart(stage, options.startFrame, options.state, std::cout, std::cerr);
+    stage.setServices(devices);
+    if (status != 0) return status;
+    if (devices.audio && stage.volume() >= 0) devices.audio->setVolume(stage.volume());
+    if (stage.musicPlaying()) stage.startMusic();
+    return 0;
 }
 
 // The sound's libraries are many and slow to load: they are loaded only where a sound
@@ -180,7 +198,20 @@ int runWindow(const DesktopOptions& options) {
     view.setWakeUp(app.pictureWakeUp());
     app.setBetweenEvents(
         [&] { return deliverReplies(network, stage, std::chrono::milliseconds(0)); });
-    stage.launch();
+    if (options.author) {
+        if (const int status = startAuthoring(stage, options, store.get()); status != 0) {
+            return status;
+        }
+    } else {
+        stage.launch();
+    }
+    AuthorMode author(std::cout);
+    std::optional<AssetReload> reload;
+    if (options.author) {
+        reload.emplace(options.assets, content, view, &feedback, std::cerr);
+        author.setLiveReload(&*reload);
+        app.setAuthor(&author);
+    }
     app.startClock(SDL_GetTicks());
     app.run(options.afterFrame);
     return 0;
@@ -198,10 +229,13 @@ int runScreenshot(const DesktopOptions& options) {
     }
     auto content = loadContent(options.assets, options.readContent);
     if (!content) return 2;
-    std::ifstream script(options.script);
-    if (!script) {
-        std::cerr << options.script.string() << ": cannot be opened\n";
-        return 2;
+    std::ifstream script;
+    if (!options.script.empty()) {
+        script.open(options.script);
+        if (!script) {
+            std::cerr << options.script.string() << ": cannot be opened\n";
+            return 2;
+        }
     }
     auto fonts = startFonts();
     if (!fonts) return 2;
@@ -215,10 +249,19 @@ int runScreenshot(const DesktopOptions& options) {
                 options.seed.value_or(0));
     applySettings(stage, settings);
     stage.launch();
+    if (options.author) {
+        if (const int status = takeToStart(stage, options.startFrame, {}, std::cout, std::cerr);
+            status != 0) {
+            return status;
+        }
+    }
     std::cout.flush();
     const int status = DriverScript(stage, std::cout, std::cerr).runAll(script);
 
-    const std::string problem = writeScreenshot(stage, *fonts, options.assets, options.screenshot);
+    std::optional<AuthorSheet> author;
+    if (options.author) author = AuthorMode(std::cout).sheet(stage);
+    const std::string problem =
+        writeScreenshot(stage, *fonts, options.assets, options.screenshot, author);
     if (!problem.empty()) {
         std::cerr << problem << '\n';
         return 2;

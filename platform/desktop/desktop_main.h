@@ -22,6 +22,11 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::filesystem::path script;      // the screenshot's headless script
     std::filesystem::path screenshot;  // where the picture of the last view goes
+    // The author's aids: the overlay of what a view is made of and, in the window, the
+    // live reload of the assets.
+    bool author = false;
+    std::string startFrame;       // with author: the frame to start on, or its label
+    std::filesystem::path state;  // with author: a headless script played before the window
     // Called after each frame shown in the window; returning false ends the game.
     std::function<bool(const Stage&)> afterFrame;
     // Opens the network, or says why it cannot; called at the first request.
@@ -43,13 +48,13 @@ struct DesktopOptions {
 
 // keyhole: the game in a window, with sound. Returns the exit status: 0 when the window
 // is closed, 2 when there is no display, another copy of the game is using the data
-// folder or the game cannot start.
+// folder or the game cannot start (or, for an author, cannot be taken where asked).
 int runWindow(const DesktopOptions& options);
 
 // keyhole --script SCRIPT --screenshot OUT.png: plays the headless script with no window
-// on the virtual clock and writes the last view as a PNG. Returns the script's status
-// (0, 1 for a failed expectation, 2 for an unreadable line), or 2 when the picture cannot
-// be made.
+// on the virtual clock and writes the last view as a PNG; an author's starts on the frame
+// asked for first and shows the overlay. Returns the script's status (0, 1 for a failed
+// expectation, 2 for an unreadable line), or 2 when the picture cannot be made.
 int runScreenshot(const DesktopOptions& options);
 
 }  // namespace keyhole::desktop

@@ -99,6 +99,17 @@ struct DrawStyle {
     Colour effectInk = rgb(0xffe9a8);
     Colour glow = rgb(0xffe27a);
 
+    // The author's overlay (keyhole --author).
+    double authorTextSize = 16;
+    double authorLineWidth = 2;
+    Colour authorBound = rgb(0x38e0ff);    // an object a tap reaches, with an action
+    Colour authorUnbound = rgb(0xff9a2e);  // one that takes taps and does nothing
+    Colour authorPointed = rgb(0xfff23a);  // the one a tap under the pointer reaches
+    Colour authorBand = rgb(0x05080c, 0.8);
+    Colour authorInk = rgb(0xeaf6ff);
+    Colour authorWarningBand = rgb(0x5a0c0c, 0.92);
+    Colour authorWarningInk = rgb(0xffe0d6);
+
     // The generated picture that jigsaw tiles join into.
     Colour jigsawSky = rgb(0x8fd3ff);
     Colour jigsawSun = rgb(0xffd23f);

@@ -116,6 +116,11 @@ void Feedback::stopMusic() {
 void Feedback::setVolume(double volume) {
     if (audio_) audio_->setVolume(volume);
 }
+void Feedback::useContent(const Content& content, bool filesChanged) {
+    flight_ = {};
+    flying_ = kNoObject;
+    if (audio_) audio_->useContent(content, filesChanged);
+}
 
 void Feedback::open(std::string_view url) {
     if (opener_ && opener_(url)) {

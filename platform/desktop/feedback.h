@@ -34,6 +34,8 @@ public:
     void startMusic(const SoundDecl& music, int repeats) override;
     void stopMusic() override;
     void setVolume(double volume) override;
+    // The objects it followed are other objects now; the device is told too.
+    void useContent(const Content& content, bool filesChanged) override;
     void open(std::string_view url) override;
     // The store it stands before; without one nothing is saved or read.
     void setStore(PersistentStore* store) { store_ = store; }

@@ -201,7 +201,33 @@ void MixerAudio::play(const SoundDecl& sound) {
     }
 }
 
+void MixerAudio::useContent(const Content& content, bool filesChanged) {
+    std::vector<const SoundDecl*> changed;
+    std::unordered_map<std::string, const SoundDecl*> playable;
+    for (const SoundDecl& sound : content.sounds) {
+        auto was = playable_.find(sound.name);
+        if (filesChanged || was == playable_.end() || was->second->recipe != sound.recipe) {
+            changed.push_back(&sound);
+        }
+        if (this->playable(sound)) playable.emplace(sound.name, &sound);
+    }
+    const bool musicPlaying = !silent() && Mix_PlayingMusic();
+    bool restart = false;
+    for (const SoundDecl* sound : changed) {
+        effects_.erase(sound->name);  // a play still sounding stops with it
+        if (musics_.erase(sound->name) && music_ && music_->name == sound->name) restart = true;
+    }
+    playable_ = std::move(playable);
+    if (music_) {
+        auto now = playable_.find(music_->name);
+        music_ = now == playable_.end() ? nullptr : now->second;
+    }
+    if (restart && musicPlaying && music_) startMusic(*music_, musicRepeats_);
+}
+
 void MixerAudio::startMusic(const SoundDecl& music, int repeats) {
+    music_ = &music;
+    musicRepeats_ = repeats;
     if (silent()) return;
     Mix_HaltMusic();
     Mix_Music* piece = musicOf(music).music.get();

@@ -44,6 +44,10 @@ public:
     void stopMusic() override;
     void setVolume(double volume) override;
 
+    // A sound whose recipe changed, or any when the sound files did, is made again at its
+    // next play, and the music starts again if it was playing and changed.
+    void useContent(const Content& content, bool filesChanged) override;
+
     bool silent() const { return device_ == 0; }
     // Whether the device is paused (nothing is mixed).
     bool paused() const;
@@ -85,6 +89,8 @@ private:
     std::unordered_map<std::string, Music> musics_;
     SDL_AudioDeviceID device_ = 0;  // 0: playing silently
     bool paused_ = false;
+    const SoundDecl* music_ = nullptr;  // the piece last started, and how many times
+    int musicRepeats_ = 1;
     // When each channel was last given a play, to drop what was played unheard.
     std::vector<Uint32> playedAt_;
 };

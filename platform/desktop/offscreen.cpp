@@ -25,7 +25,7 @@ OffscreenSession::~OffscreenSession() {
 
 SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
                             const std::filesystem::path& assets, int width, int height,
-                            const Effects& effects) {
+                            const Effects& effects, const std::optional<AuthorSheet>& author) {
     SurfaceHandle target(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!target) return nullptr;
@@ -34,6 +34,7 @@ SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
     {
         StageRenderer view(renderer.get(), fonts, assets);
         view.setEffects(effects);
+        view.setAuthorSheet(author);
         view.draw(stage);
         // Drawn once: the pictures the game received are waited for.
         if (view.awaitPictures()) view.draw(stage);
@@ -43,10 +44,11 @@ SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
 }
 
 std::string writeScreenshot(const Stage& stage, const FontFiles& fonts,
-                            const std::filesystem::path& assets, const std::filesystem::path& out) {
+                            const std::filesystem::path& assets, const std::filesystem::path& out,
+                            const std::optional<AuthorSheet>& author) {
     const Content& content = stage.content();
     SurfaceHandle picture =
-        drawOffscreen(stage, fonts, assets, content.stageWidth, content.stageHeight);
+        drawOffscreen(stage, fonts, assets, content.stageWidth, content.stageHeight, {}, author);
     if (!picture || IMG_SavePNG(picture.get(), out.c_str()) != 0) {
         return out.string() + ": cannot be written (" + SDL_GetError() + ")";
     }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/desktop/author_sheet.h"
 #include "platform/desktop/effects.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/text_cache.h"
@@ -32,10 +33,12 @@ private:
 // offscreen driver will do). Null on failure, with SDL's error set.
 SurfaceHandle drawOffscreen(const Stage& stage, const FontFiles& fonts,
                             const std::filesystem::path& assets, int width, int height,
-                            const Effects& effects = {});
+                            const Effects& effects = {},
+                            const std::optional<AuthorSheet>& author = std::nullopt);
 
 // The same at the stage's own size, written as a PNG; "" or what went wrong.
 std::string writeScreenshot(const Stage& stage, const FontFiles& fonts,
-                            const std::filesystem::path& assets, const std::filesystem::path& out);
+                            const std::filesystem::path& assets, const std::filesystem::path& out,
+                            const std::optional<AuthorSheet>& author = std::nullopt);
 
 }  // namespace keyhole::desktop

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "platform/desktop/picture_decoder.h"
-#include "platform/desktop/threads.h"
 #include "platform/picture_header.h"
 #include "runtime/bounded_file.h"
+#include "runtime/threads.h"
 
 namespace keyhole::desktop {
 
@@ -75,10 +75,9 @@ SurfaceHandle PictureCache::make(const Key& key) {
     }
     if (!picture) {
         const std::lock_guard lock(mutex_);
-        if (reported_.insert(key.name).second) {
-            std::cerr << file.string() << ": not a picture that can be drawn (" << problem
-                      << "); the object's own art is drawn instead\n";
-        }
+        const std::string message = file.string() + ": not a picture that can be drawn (" +
+                                    problem + "); the object's own art is drawn instead";
+        if (reported_.emplace(key.name, message).second) std::cerr << message << '\n';
     }
     return picture;
 }
@@ -135,13 +134,17 @@ void PictureCache::work() {
         if (stopping_) return;
         const Key key = std::move(queue_.front());
         queue_.pop_front();
+        const std::uint64_t clears = clears_;
         lock.unlock();
         SurfaceHandle made = make(key);
         lock.lock();
         queued_.erase(key);
-        Entry& entry = pictures_[key];
-        if (!entry.surface) entry.surface = std::move(made);
-        entry.lastUsed = std::max(entry.lastUsed, uses_);
+        // Made from a file as it was before the cache was cleared: not kept.
+        if (clears == clears_) {
+            Entry& entry = pictures_[key];
+            if (!entry.surface) entry.surface = std::move(made);
+            entry.lastUsed = std::max(entry.lastUsed, uses_);
+        }
         made_.notify_all();
     }
 }
@@ -163,6 +166,15 @@ void PictureCache::trim(std::uint64_t keepSince) {
 void PictureCache::clear() {
     const std::lock_guard lock(mutex_);
     pictures_.clear();
+    reported_.clear();
+    ++clears_;
+}
+
+std::vector<std::string> PictureCache::problems() const {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& [name, message] : reported_) out.push_back(message);
+    return out;
 }
 
 }  // namespace keyhole::desktop

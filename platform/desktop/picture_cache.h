@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "platform/desktop/sdl_handles.h"
 
@@ -45,7 +46,10 @@ public:
     // Counts uses: `trim` keeps what was used after a given count. Only the thread that
     // draws changes it.
     std::uint64_t uses() const { return uses_; }
+    // Forgets every picture, and which could not be read: the files may have changed.
     void clear();
+    // What was wrong with each picture that could not be drawn, as it was reported.
+    std::vector<std::string> problems() const;
 
     // The file a picture name stands for, or "" when the name is not a plain relative
     // path inside the folder.
@@ -77,10 +81,11 @@ private:
     void work();
 
     std::filesystem::path folder_;
-    std::mutex mutex_;  // guards everything below
+    mutable std::mutex mutex_;  // guards everything below
     std::uint64_t uses_ = 0;
+    std::uint64_t clears_ = 0;
     std::map<Key, Entry> pictures_;
-    std::set<std::string> reported_;
+    std::map<std::string, std::string> reported_;  // by name, what was wrong
     std::deque<Key> queue_;
     std::set<Key> queued_;          // waiting in the queue or being made
     std::condition_variable wake_;  // the worker: something to make, or stop

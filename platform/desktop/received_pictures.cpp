@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/desktop/picture_decoder.h"
-#include "platform/desktop/threads.h"
+#include "runtime/threads.h"
 
 namespace keyhole::desktop {
 

@@ -75,7 +75,25 @@ Letterbox StageRenderer::letterbox(const Content& content) const {
     return Letterbox::fit(content.stageWidth, content.stageHeight, w, h);
 }
 
-void StageRenderer::dropTextures() { looks_.clear(); }
+void StageRenderer::dropTextures() {
+    looks_.clear();
+    solids_.clear();
+    authorPanel_ = {};
+    authorWarnings_ = {};
+    authorPanelShown_.clear();
+    authorWarningsShown_.clear();
+}
+
+void StageRenderer::reloadPictures() {
+    dropTextures();
+    pictures_.clear();
+    layer_.reset();
+    layerCopies_.clear();
+    drawn_.clear();
+    ahead_.clear();
+    lastPrepared_ = {};
+    stale_ = true;
+}
 
 bool StageRenderer::awaitPictures() {
     const bool waited = received_.decoding();
@@ -161,6 +179,7 @@ void StageRenderer::compose(const Stage& stage) {
     }
     if (screen.hasSelection) drawHint(screen.selection);
     drawEffects(stage, screen.closeUp != kNoObject);
+    if (author_) drawAuthorSheet(content, screen.hasCaption ? screen.caption.band : Rect{});
 }
 
 void StageRenderer::drawBand(const std::string& key, const Rect& band, std::string_view text,
@@ -431,58 +450,60 @@ const StageRenderer::Look* StageRenderer::lookFor(const std::string& key, const 
                                                   const Affine& turn,
                                                   const std::function<void(Painter&)>& paint) {
     auto it = looks_.find(key);
-    if (it == looks_.end()) {
-        // The extent's corners on screen, within the stage, give the texture's place.
-        double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-        for (const Point corner : {Point{extent.x, extent.y}, Point{extent.x + extent.w, extent.y},
-                                   Point{extent.x, extent.y + extent.h},
-                                   Point{extent.x + extent.w, extent.y + extent.h}}) {
-            const Point p = box_.toPixels(turn.apply(corner));
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        }
-        const double stageRight = box_.offsetX + box_.stageWidth * box_.scale;
-        const double stageBottom = box_.offsetY + box_.stageHeight * box_.scale;
-        const int left = static_cast<int>(std::floor(std::max(minX, box_.offsetX)));
-        const int top = static_cast<int>(std::floor(std::max(minY, box_.offsetY)));
-        const int right = static_cast<int>(std::ceil(std::min(maxX, stageRight)));
-        const int bottom = static_cast<int>(std::ceil(std::min(maxY, stageBottom)));
-        painted_ = true;
-        Look made;
-        made.at = {left, top, right - left, bottom - top};
-        if (made.at.w > 0 && made.at.h > 0) {
-            const bool big = made.at.w * made.at.h > kScratchKeepPixels;
-            Canvas own(big ? made.at.w : 1, big ? made.at.h : 1);
-            Canvas& canvas = big ? own : scratch_;
-            if (!big) canvas.reset(made.at.w, made.at.h);
-            Letterbox shifted = box_;
-            shifted.offsetX -= left;
-            shifted.offsetY -= top;
-            painter_.setCanvas(&canvas);
-            painter_.setLetterbox(shifted);
-            paint(painter_);
-            painter_.setCanvas(nullptr);
-            painter_.setLetterbox(box_);
-            painter_.setInk({});
-            // Only what was painted is kept, so that no clear margin is copied each frame.
-            const SDL_Rect painted = canvas.paintedBounds();
-            made.at = {left + painted.x, top + painted.y, painted.w, painted.h};
-            if (painted.w > 0) {
-                // Straight from the canvas into the texture, with no surface between.
-                made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                     SDL_TEXTUREACCESS_STATIC, painted.w,
-                                                     painted.h));
-                if (made.texture) {
-                    SDL_UpdateTexture(made.texture.get(), nullptr, canvas.straighten(painted),
-                                      canvas.width() * 4);
-                }
-            }
-            if (made.texture) SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
-        }
-        it = looks_.emplace(key, std::move(made)).first;
-    }
+    if (it == looks_.end()) it = looks_.emplace(key, paintLook(extent, turn, paint)).first;
     it->second.lastUsed = generation_;
     return it->second.texture ? &it->second : nullptr;
+}
+
+StageRenderer::Look StageRenderer::paintLook(const Rect& extent, const Affine& turn,
+                                             const std::function<void(Painter&)>& paint) {
+    // The extent's corners on screen, within the stage, give the texture's place.
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (const Point corner :
+         {Point{extent.x, extent.y}, Point{extent.x + extent.w, extent.y},
+          Point{extent.x, extent.y + extent.h}, Point{extent.x + extent.w, extent.y + extent.h}}) {
+        const Point p = box_.toPixels(turn.apply(corner));
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const double stageRight = box_.offsetX + box_.stageWidth * box_.scale;
+    const double stageBottom = box_.offsetY + box_.stageHeight * box_.scale;
+    const int left = static_cast<int>(std::floor(std::max(minX, box_.offsetX)));
+    const int top = static_cast<int>(std::floor(std::max(minY, box_.offsetY)));
+    const int right = static_cast<int>(std::ceil(std::min(maxX, stageRight)));
+    const int bottom = static_cast<int>(std::ceil(std::min(maxY, stageBottom)));
+    painted_ = true;
+    Look made;
+    made.at = {left, top, right - left, bottom - top};
+    if (made.at.w > 0 && made.at.h > 0) {
+        const bool big = made.at.w * made.at.h > kScratchKeepPixels;
+        Canvas own(big ? made.at.w : 1, big ? made.at.h : 1);
+        Canvas& canvas = big ? own : scratch_;
+        if (!big) canvas.reset(made.at.w, made.at.h);
+        Letterbox shifted = box_;
+        shifted.offsetX -= left;
+        shifted.offsetY -= top;
+        painter_.setCanvas(&canvas);
+        painter_.setLetterbox(shifted);
+        paint(painter_);
+        painter_.setCanvas(nullptr);
+        painter_.setLetterbox(box_);
+        painter_.setInk({});
+        // Only what was painted is kept, so that no clear margin is copied each frame.
+        const SDL_Rect painted = canvas.paintedBounds();
+        made.at = {left + painted.x, top + painted.y, painted.w, painted.h};
+        if (painted.w > 0) {
+            // Straight from the canvas into the texture, with no surface between.
+            made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, painted.w, painted.h));
+            if (made.texture) {
+                SDL_UpdateTexture(made.texture.get(), nullptr, canvas.straighten(painted),
+                                  canvas.width() * 4);
+            }
+        }
+        if (made.texture) SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    return made;
 }
 
 void StageRenderer::drawBackdrop(const Content& content,
@@ -632,6 +653,170 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
         return;
     }
     copy(drawn->texture.get(), nullptr, drawn->at, alpha);
+}
+
+SDL_Texture* StageRenderer::solid(Colour colour) {
+    const std::uint32_t argb = static_cast<std::uint32_t>(colour.a) << 24 |
+                               static_cast<std::uint32_t>(colour.r) << 16 |
+                               static_cast<std::uint32_t>(colour.g) << 8 | colour.b;
+    TextureHandle& texture = solids_[argb];
+    if (!texture) {
+        texture.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (texture) SDL_UpdateTexture(texture.get(), nullptr, &argb, 4);
+    }
+    return texture.get();
+}
+
+Rect StageRenderer::authorPanelPlace(const AuthorSheet& sheet, const Rect& caption) const {
+    // In the corner of the view where it hides the least of the outlines and the
+    // caption, and never under the pointer.
+    double w = 0;
+    for (const std::string& line : sheet.lines) {
+        w = std::max(w, layout::textWidth(line, style_.authorTextSize) + 17);
+    }
+    w = std::min(w, 620.0);
+    const double h = authorBandHeight(sheet.lines, w), edge = 8;
+    const double right = box_.stageWidth - w - edge, bottom = style_.viewBottom - h - edge;
+    Rect best;
+    double least = -1;
+    for (const Point corner :
+         {Point{edge, edge}, Point{right, edge}, Point{edge, bottom}, Point{right, bottom}}) {
+        const Rect panel{corner.x, corner.y, w, h};
+        double hidden = 0;
+        auto hide = [&](const Rect& r) {
+            const double across = std::min(r.x + r.w, panel.x + w) - std::max(r.x, panel.x);
+            const double down = std::min(r.y + r.h, panel.y + h) - std::max(r.y, panel.y);
+            if (across > 0 && down > 0) hidden += across * down;
+        };
+        for (const Outline& outline : sheet.outlines) hide(outline.bounds);
+        hide(caption);
+        if (sheet.pointer && panel.contains(sheet.pointer->x, sheet.pointer->y)) hidden += 1e12;
+        if (least < 0 || hidden < least) {
+            least = hidden;
+            best = panel;
+        }
+    }
+    return best;
+}
+
+double StageRenderer::authorBandHeight(const std::vector<std::string>& lines, double width) const {
+    const double size = style_.authorTextSize;
+    std::size_t count = 0;
+    for (const std::string& line : lines) count += layout::wrapText(line, size, width - 16).size();
+    return static_cast<double>(count) * layout::lineHeight(size) + 16;
+}
+
+void StageRenderer::drawAuthorBand(Look& look, std::string& shown,
+                                   const std::vector<std::string>& lines, Rect band, bool atBottom,
+                                   Colour fill, Colour ink) {
+    const double size = style_.authorTextSize, lineH = layout::lineHeight(size), pad = 8;
+    std::vector<std::string> wrapped;  // as authorBandHeight counts them
+    for (const std::string& line : lines) {
+        for (std::string& part : layout::wrapText(line, size, band.w - 2 * pad)) {
+            wrapped.push_back(std::move(part));
+        }
+    }
+    band.h = static_cast<double>(wrapped.size()) * lineH + 2 * pad;
+    if (atBottom) band.y = box_.stageHeight - pad - band.h;
+    std::string key;
+    for (const std::string& line : wrapped) key += line + '\n';
+    add(key, band);
+    if (key != shown) {
+        shown = key;
+        look = paintLook(band, {}, [&](Painter& p) {
+            p.fill(p.roundRect(band, 10), fill);
+            for (std::size_t i = 0; i < wrapped.size(); ++i) {
+                const Rect at{band.x + pad, band.y + pad + static_cast<double>(i) * lineH,
+                              band.w - 2 * pad, lineH};
+                p.text(wrapped[i], at, {.face = Face::Bold, .size = size, .align = Align::Left},
+                       ink);
+            }
+        });
+    }
+    if (look.texture) copy(look.texture.get(), nullptr, look.at);
+}
+
+void StageRenderer::drawAuthorSheet(const Content& content, const Rect& caption) {
+    const AuthorSheet& sheet = *author_;
+    const double width = content.stageWidth, line = style_.authorLineWidth;
+    auto toPixels = [&](const Rect& r) {
+        const Point from = box_.toPixels({r.x, r.y});
+        const Point to = box_.toPixels({r.x + r.w, r.y + r.h});
+        const int x = static_cast<int>(std::lround(from.x)),
+                  y = static_cast<int>(std::lround(from.y));
+        return SDL_Rect{x, y, std::max(1, static_cast<int>(std::lround(to.x)) - x),
+                        std::max(1, static_cast<int>(std::lround(to.y)) - y)};
+    };
+    const double tagSize = style_.authorTextSize, tagH = layout::lineHeight(tagSize) + 4;
+    struct Tag {
+        std::string label;
+        Rect at;
+    };
+    // The name inside the outline's top left corner, kept on the stage; the layer under
+    // it where one line would be wider than the object. Placed from the top object down,
+    // each below the names already placed that it would cover, so that small objects side
+    // by side keep their names readable.
+    std::vector<Tag> tags;
+    tags.reserve(sheet.outlines.size());
+    for (const Outline& outline : sheet.outlines) {
+        const Rect& r = outline.bounds;
+        const double thick = outline.pointed ? 2 * line : line;
+        const std::string layer = "layer " + std::to_string(outline.layer);
+        std::string label = outline.name + " · " + layer;
+        double tagW = layout::textWidth(label, tagSize) + 12, tagLines = 1;
+        if (tagW > r.w) {
+            label = outline.name + "\n" + layer;
+            tagW = std::max(layout::textWidth(outline.name, tagSize),
+                            layout::textWidth(layer, tagSize)) +
+                   12;
+            tagLines = 2;
+        }
+        Rect tag{std::clamp(r.x + thick, 0.0, std::max(0.0, width - tagW)),
+                 std::max(0.0, r.y + thick), tagW, tagH * tagLines};
+        auto covered = [&] {
+            return std::any_of(tags.begin(), tags.end(), [&](const Tag& other) {
+                return tag.x < other.at.x + other.at.w && other.at.x < tag.x + tag.w &&
+                       tag.y < other.at.y + other.at.h && other.at.y < tag.y + tag.h;
+            });
+        };
+        while (covered() && tag.y + tag.h + tagH <= content.stageHeight) tag.y += tagH;
+        tags.push_back({std::move(label), tag});
+    }
+    // Bottom first, so that what lies on top is drawn over it.
+    for (std::size_t i = sheet.outlines.size(); i-- > 0;) {
+        const Outline& outline = sheet.outlines[i];
+        const Colour colour = outline.pointed ? style_.authorPointed
+                              : outline.bound ? style_.authorBound
+                                              : style_.authorUnbound;
+        SDL_Texture* ink = solid(colour);
+        const Rect& r = outline.bounds;
+        const double thick = outline.pointed ? 2 * line : line;
+        for (const Rect& edge :
+             {Rect{r.x, r.y, r.w, thick}, Rect{r.x, r.y + r.h - thick, r.w, thick},
+              Rect{r.x, r.y, thick, r.h}, Rect{r.x + r.w - thick, r.y, thick, r.h}}) {
+            if (ink) copy(ink, nullptr, toPixels(edge));
+        }
+        const Tag& tag = tags[i];
+        key_ = "author tag";
+        add(key_, tag.label);
+        add(key_, tag.at);
+        add(key_, static_cast<double>(colour.r << 16 | colour.g << 8 | colour.b));
+        const Look* drawn = lookFor(key_, tag.at, {}, [&](Painter& p) {
+            p.fill(p.rect(tag.at), style_.authorBand);
+            p.text(tag.label, tag.at, {.face = Face::Bold, .size = tagSize}, colour);
+        });
+        if (drawn) copy(drawn->texture.get(), nullptr, drawn->at);
+    }
+    if (!sheet.lines.empty()) {
+        drawAuthorBand(authorPanel_, authorPanelShown_, sheet.lines,
+                       authorPanelPlace(sheet, caption), false, style_.authorBand,
+                       style_.authorInk);
+    }
+    if (!sheet.warnings.empty()) {
+        drawAuthorBand(authorWarnings_, authorWarningsShown_, sheet.warnings, {8, 0, width - 16, 0},
+                       true, style_.authorWarningBand, style_.authorWarningInk);
+    }
 }
 
 }  // namespace keyhole::desktop

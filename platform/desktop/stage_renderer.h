@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop/art_styles.h"
+#include "platform/desktop/author_sheet.h"
 #include "platform/desktop/canvas.h"
 #include "platform/desktop/draw_style.h"
 #include "platform/desktop/effects.h"
@@ -57,6 +58,13 @@ public:
     void showHintLabels(bool on) { hintLabels_ = on; }
     // What is drawn over the stage from the next frame on.
     void setEffects(Effects effects) { effects_ = std::move(effects); }
+    // The author's overlay, drawn over everything from the next frame on; none when empty.
+    void setAuthorSheet(std::optional<AuthorSheet> sheet) { author_ = std::move(sheet); }
+    // The pictures on disk changed, and the content may have been built anew: every
+    // picture and look is made again when next drawn.
+    void reloadPictures();
+    // What was wrong with each picture that could not be drawn.
+    std::vector<std::string> pictureProblems() const { return pictures_.problems(); }
 
     bool hintLabelsShown() const { return hintLabels_; }
     // Pictures the game received are decoded off this thread; `wakeUp` is called there
@@ -105,6 +113,13 @@ private:
     void drawCaption(std::string_view caption, const layout::Caption& at);
     void drawHint(const layout::Hint& hint);
     void drawEffects(const Stage& stage, bool closeUpOpen);
+    void drawAuthorSheet(const Content& content, const Rect& caption);
+    // A band of lines, kept in its own look: it changes with the pointer, and looks kept
+    // by their words would pile up.
+    void drawAuthorBand(Look& look, std::string& shown, const std::vector<std::string>& lines,
+                        Rect band, bool atBottom, Colour fill, Colour ink);
+    double authorBandHeight(const std::vector<std::string>& lines, double width) const;
+    Rect authorPanelPlace(const AuthorSheet& sheet, const Rect& caption) const;
     // A band of words over the view, kept as a look; its copy is faded by `opacity`.
     void drawBand(const std::string& key, const Rect& band, std::string_view text, double size,
                   double opacity);
@@ -113,6 +128,10 @@ private:
     // by `turn`) when it is not kept yet.
     const Look* lookFor(const std::string& key, const Rect& extent, const Affine& turn,
                         const std::function<void(Painter&)>& paint);
+    Look paintLook(const Rect& extent, const Affine& turn,
+                   const std::function<void(Painter&)>& paint);
+    // A texture of one colour, stretched over a rectangle to draw it.
+    SDL_Texture* solid(Colour colour);
 
     SDL_Point pixelSize(const Rect& r) const;
     // Has the worker make the pictures of the views one tap away, once per view shown.
@@ -149,6 +168,10 @@ private:
     bool newView_ = false;              // shown since the last paintAhead
     bool hintLabels_ = true;
     Effects effects_;
+    std::optional<AuthorSheet> author_;
+    Look authorPanel_, authorWarnings_;
+    std::string authorPanelShown_, authorWarningsShown_;
+    std::map<std::uint32_t, TextureHandle> solids_;
 };
 
 }  // namespace keyhole::desktop

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/author_mode.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/game_start.h"
 #include "platform/desktop/mixer_audio.h"
@@ -32,9 +33,11 @@ constexpr const char* kAssets = "/assets";
 constexpr const char* kFonts = "/fonts";
 constexpr const char* kData = "/data";
 
-// The page's arguments: "--events", then each address parameter as KEY=VALUE.
+// The page's arguments: "--events" and "--author", then each address parameter as
+// KEY=VALUE.
 struct PageOptions {
     bool events = false;
+    bool author = false;
     std::vector<std::pair<std::string, std::string>> settings;
 };
 
@@ -42,8 +45,8 @@ PageOptions readOptions(int argc, char** argv) {
     PageOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--events") {
-            options.events = true;
+        if (arg == "--events" || arg == "--author") {
+            (arg == "--events" ? options.events : options.author) = true;
             continue;
         }
         const std::size_t equals = arg.find('=');
@@ -104,6 +107,7 @@ struct WebGame {
     std::unique_ptr<Stage> stage;
     std::unique_ptr<desktop::StageRenderer> view;
     std::unique_ptr<desktop::DesktopApp> app;
+    desktop::AuthorMode author{std::cout};
     std::unique_ptr<DriverScript> script;
     int scriptLine = 0;
 
@@ -182,6 +186,7 @@ bool start(int argc, char** argv) {
         std::make_unique<desktop::DesktopApp>(g.window.get(), g.renderer.get(), *g.stage, *g.view);
     if (g.options.events)
         g.script = std::make_unique<DriverScript>(*g.stage, g.eventOut, std::cerr);
+    if (g.options.author) g.app->setAuthor(&g.author);
     g.stage->launch();
     g.app->startClock(SDL_GetTicks());
     g.app->draw();

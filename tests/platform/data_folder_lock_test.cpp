@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/processes.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -23,9 +24,9 @@ using test::runKeyhole;
 class DataFolderLockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("keyhole-lock-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = test::scratchFolder(
+            "keyhole-lock-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         std::ofstream(dir_ / "menu.khs") << "wait 3000\nexpect frame 5\n";

@@ -1,4 +1,5 @@
 #include "platform/file_store.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,9 @@ namespace {
 class FileStoreTest : public ::testing::Test {
 protected:
     FileStoreTest() {
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("keyhole-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = test::scratchFolder(
+            "keyhole-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         file_ = dir_ / "data" / "myStuff";
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/fixture.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -149,7 +150,7 @@ TEST(AssetPackage, LoadingAFolderReportsAMissingFolder) {
 
 // Only regular files of a bounded size are read; a pipe is never waited on.
 TEST(AssetPackage, AFileThatIsNoSmallRegularFileIsRefusedByName) {
-    const auto root = std::filesystem::temp_directory_path() / "keyhole-asset-files";
+    const auto root = test::scratchFolder("keyhole-asset-files");
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "rooms");
     std::ofstream(root / "00-stage.assets") << "stage frames=3\n";
@@ -170,7 +171,7 @@ TEST(AssetPackage, AFileThatIsNoSmallRegularFileIsRefusedByName) {
 // The files are parsed side by side: what they give must still come in the files' order,
 // and a stage value holds from the last file that gives it.
 TEST(AssetPackage, ManyFilesJoinInTheirOrder) {
-    const auto root = std::filesystem::temp_directory_path() / "keyhole-asset-order";
+    const auto root = test::scratchFolder("keyhole-asset-order");
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "rooms");
     std::vector<std::string> names, expectedErrors;

@@ -8,6 +8,7 @@
 
 #include "platform/curl_address.h"
 #include "shell/game_content.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -101,7 +102,7 @@ TEST(SettingsTest, PairsGoOverTheGivenDefaultsAndAreCheckedAsLinesAre) {
 }
 
 TEST(SettingsTest, AMissingFileMeansTheDefaults) {
-    const auto dir = std::filesystem::temp_directory_path() / "keyhole-settings-test";
+    const auto dir = test::scratchFolder("keyhole-settings-test");
     std::filesystem::remove_all(dir);
     const SettingsLoad missing = loadSettings(dir / "settings.conf", kAddresses);
     EXPECT_TRUE(missing.errors.empty());

@@ -16,6 +16,7 @@
 #include "shell/progress.h"
 
 #include "support/fixture.h"
+#include "support/scratch_folder.h"
 #include "tools/check/play_support.h"
 #include "tools/check/player.h"
 #include "tools/check/static_checks.h"
@@ -191,7 +192,7 @@ TEST(RandomPlay, KeepsTheGameWholeAcrossMenusLevelsAndTheOverlay) {
 TEST(RandomPlay, TheFileStoreSurvivesKillsAtAnyMomentOfPlay) {
     const auto content = test::shippedContent();
     ASSERT_TRUE(content);
-    const auto dir = std::filesystem::temp_directory_path() / "keyhole-soak-store";
+    const auto dir = test::scratchFolder("keyhole-soak-store");
     std::filesystem::remove_all(dir);
     const auto file = dir / "myStuff";
     std::map<std::string, bool> onDisk;

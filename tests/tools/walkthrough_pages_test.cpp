@@ -1,4 +1,5 @@
 #include "tools/walkthrough_pages.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@ namespace {
 class WalkthroughPagesTest : public ::testing::Test {
 protected:
     WalkthroughPagesTest() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("keyhole-walkthrough-pages-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = test::scratchFolder(
+            "keyhole-walkthrough-pages-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -112,18 +112,11 @@ void Expander::emit(Context& at, MoveRun run) const {
 void Expander::toMenu(Context& at, const Move& move) const {
     constexpr int kChecks = 2;
     const Stage& stage = at.stage();
-    std::uint64_t by = 0x9e3779b97f4a7c15ULL;
+    // At rest no item is selected: what the player has achieved stands for the variables.
+    std::uint64_t by = progressKey(stage, scope_, &at.space.changed);
     auto mix = [&](std::uint64_t value) {
         by ^= value + 0x9e3779b97f4a7c15ULL + (by << 6) + (by >> 2);
     };
-    for (std::uint32_t index : at.space.changed) {
-        mix(index);
-        mix(std::hash<std::string>{}(formatValue(stage.vars().get(index))));
-    }
-    for (const LevelIcon& icon : scope_.icons()) {
-        mix(std::uint64_t{stage.object(icon.id).visible} | std::uint64_t{stage.iconSpent(icon.id)}
-                                                               << 1);
-    }
     if (scope_.overlay() != kNoObject) {
         mix(static_cast<std::uint64_t>(stage.object(scope_.overlay()).ownFrame));
     }

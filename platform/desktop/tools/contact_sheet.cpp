@@ -105,8 +105,10 @@ int main(int argc, char** argv) {
         const RoomFrames frames = kRoomFrames[static_cast<std::size_t>(index)];
         for (int f = frames.entry; !shell && f <= frames.exit; ++f) {
             if (!game.content->stage().scripted[static_cast<std::size_t>(f - 1)]) continue;
+            // Through the room's entry, which gives the level button its number.
             Stage stage = base;
-            stage.goToFrame(f);
+            stage.goToFrame(frames.entry);
+            if (f != frames.entry) stage.goToFrame(f);
             shoot(stage, "frame " + std::to_string(f));
         }
         for (const int own : shell ? std::vector<int>{} : closeUpsOf(base, room)) {

@@ -1,11 +1,12 @@
 // Runs before the game starts: the address's parameters become the game's arguments
-// (settings as KEY=VALUE, "events" to publish the game's events), and the saved
-// progress is read back from the browser's storage.
+// (settings as KEY=VALUE, "events" to publish the game's events, "author" for the
+// author's overlay), and the saved progress is read back from the browser's storage.
 (() => {
   const parameters = new URLSearchParams(location.search);
+  const flags = new Set(['events', 'author']);
   Module.arguments = [];
   parameters.forEach((value, key) => {
-    Module.arguments.push(key === 'events' ? '--events' : key + '=' + value);
+    Module.arguments.push(flags.has(key) ? '--' + key : key + '=' + value);
   });
   if (parameters.has('events')) window.keyholeEvents = window.keyholeEvents || [];
   Module.preRun = [].concat(Module.preRun || [], () => {

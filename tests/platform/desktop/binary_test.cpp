@@ -13,6 +13,7 @@
 #include "support/http_server.h"
 #include "support/offscreen_sdl.h"
 #include "support/processes.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -26,9 +27,9 @@ using test::runKeyhole;
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("keyhole-binary-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = test::scratchFolder(
+            "keyhole-binary-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -94,10 +95,39 @@ TEST_F(BinaryTest, TheWindowBootsAndEndsCleanlyWhenTheSystemEndsIt) {
     EXPECT_EQ(run.output, "");
 }
 
+TEST_F(BinaryTest, AnAuthorStartsWhereAskedAndThenPlaysInTheWindow) {
+    const auto menu = write("menu.khs", "tap play_btn\nexpect frame 9\n");
+    const auto unreadable = write("unreadable.khs", "tap\n");
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        // Through the start-up and the level's entry to the safe of room 01.
+        {"--goto 30", 0, "frame 20 per\nframe 30\n"},
+        {"--goto lvls", 0, "frame 9 lvls\n"},
+        {"--goto mm --state " + menu.string(), 0, "frame 5 mm\nsound Btn\nframe 9 lvls\n"},
+        {"--goto 54", 2, "--goto 54: frame 54 has no scene script"},
+        {"--goto nowhere", 2, "no frame carries that label"},
+        {"--state " + unreadable.string(), 2, "line 1: cannot read 'tap'"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = runCommand(
+            "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "
+            "SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy timeout --preserve-status -s "
+            "TERM 2 '" KEYHOLE_BINARY "' --author --data-dir " +
+            (dir_ / "data").string() + " " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
+    }
+}
+
 TEST_F(BinaryTest, OptionsThatDoNotGoTogetherAreRefused) {
     for (const char* arguments :
          {"--script x.khs", "--screenshot x.png", "--headless --screenshot x.png", "somescript",
-          "--headless --fullscreen", "--frobnicate"}) {
+          "--headless --fullscreen", "--frobnicate", "--goto 30", "--state x.khs",
+          "--headless --author", "--author --goto 30 --state x.khs --screenshot x.png"}) {
         const Finished run = runKeyhole(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments << ": " << run.output;

@@ -10,6 +10,7 @@
 #include "shell/game_content.h"
 #include "support/game_test.h"
 #include "support/offscreen_sdl.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -22,9 +23,9 @@ using desktop::Feedback;
 class FeedbackTest : public test::GameTest {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("keyhole-feedback-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            test::scratchFolder(std::string("keyhole-feedback-") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

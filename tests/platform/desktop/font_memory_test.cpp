@@ -1,4 +1,5 @@
 #include "platform/desktop/font_memory.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace keyhole {
 namespace {
 
 TEST(FontMemoryTest, HoldsTheFileAsItIsOrSaysItCannot) {
-    const auto dir = std::filesystem::temp_directory_path() / "keyhole-font-memory-test";
+    const auto dir = test::scratchFolder("keyhole-font-memory-test");
     std::filesystem::create_directories(dir);
     const std::string bytes = std::string("\0\1\0\0font", 8) + std::string(5000, 'x');
     std::ofstream(dir / "face.ttf", std::ios::binary) << bytes;

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "platform/desktop/author_mode.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/sdl_handles.h"
 #include "platform/desktop/stage_renderer.h"
@@ -276,6 +279,53 @@ TEST_F(InputTest, ADrawPresentsOnlyAChangedPicture) {
     // The window's contents were lost: drawn again though the picture is the same.
     push({window(SDL_WINDOWEVENT_EXPOSED)});
     EXPECT_TRUE(app_->draw());
+}
+
+TEST_F(InputTest, AnAuthorsClickWithCtrlPrintsWhatItIsOnInsteadOfTapping) {
+    std::ostringstream printed;
+    desktop::AuthorMode author(printed);
+    app_->setAuthor(&author);
+    SDL_SetModState(KMOD_LCTRL);
+    const Events tapped =
+        push({click(250, 500, SDL_MOUSEBUTTONDOWN), click(250, 500, SDL_MOUSEBUTTONUP)});
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(tapped, Events{});
+    EXPECT_EQ(printed.str(), "fixture.assets:3: left at=0,0,100,100 layer=1\n");
+    // Without Ctrl the click taps as ever.
+    EXPECT_EQ(push({click(250, 500, SDL_MOUSEBUTTONDOWN), click(250, 500, SDL_MOUSEBUTTONUP)}),
+              (Events{"sound Down", "sound Left"}));
+}
+
+TEST_F(InputTest, AnAuthorsOverlayFollowsThePointerAndItsKey) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 300;
+    motion.motion.y = 500;
+    SDL_Event moved = motion;
+    moved.motion.x = 320;
+    std::ostringstream printed;
+    desktop::AuthorMode author(printed);
+    app_->setAuthor(&author);
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"the pointer over the stage", motion, true},
+        {"the pointer still", motion, false},
+        {"the pointer moved", moved, true},
+        {"the key", key(SDLK_o), true},
+        {"the pointer moved under the hidden overlay", motion, false},
+        {"the key again", key(SDLK_o), true},
+    };
+    for (const Case& c : cases) {
+        app_->draw();
+        ASSERT_FALSE(app_->needsDraw());
+        push({c.event});
+        EXPECT_EQ(app_->needsDraw(), c.draws) << c.what;
+    }
+    EXPECT_TRUE(author.overlayShown());
 }
 
 }  // namespace

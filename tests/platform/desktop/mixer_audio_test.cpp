@@ -9,6 +9,7 @@
 
 #include "support/fixture.h"
 #include "support/offscreen_sdl.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(MixerAudioTest, OneVolumeForEffectsAndMusicAlike) {
 }
 
 TEST_F(MixerAudioTest, AFileReplacesTheRecipeAndABadRecipeIsReported) {
-    const auto assets = std::filesystem::temp_directory_path() / "keyhole-mixer-test";
+    const auto assets = test::scratchFolder("keyhole-mixer-test");
     std::filesystem::create_directories(assets / "sounds");
     const auto wav = desktop::wavFile(std::vector<std::int16_t>(441, 1000), 44100);
     std::ofstream(assets / "sounds" / "sndgetitem.wav", std::ios::binary)

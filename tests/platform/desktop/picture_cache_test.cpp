@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/offscreen_sdl.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -20,9 +21,9 @@ protected:
     void SetUp() override {
         test::offscreenSdl();
         // One folder per test: the tests run side by side.
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("keyhole-pictures-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            test::scratchFolder(std::string("keyhole-pictures-") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

@@ -14,6 +14,7 @@
 #include "support/fixture.h"
 #include "support/offscreen_sdl.h"
 #include "support/pictures.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -282,7 +283,7 @@ TEST_F(RenderTest, EveryRunTimeStateChangesThePicture) {
 }
 
 TEST_F(RenderTest, PictureFileReplacesTheGeneratedArt) {
-    const auto assets = std::filesystem::temp_directory_path() / "keyhole-render-pictures";
+    const auto assets = test::scratchFolder("keyhole-render-pictures");
     std::filesystem::create_directories(assets / "pictures");
     SurfaceHandle red(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(red.get(), nullptr, SDL_MapRGB(red->format, 255, 0, 0));
@@ -312,7 +313,7 @@ TEST_F(RenderTest, PictureFileReplacesTheGeneratedArt) {
 // on an item's tile in the bag alike: a 2:1 picture in a square box leaves bands above
 // and below it.
 TEST_F(RenderTest, PicturesKeepTheirProportionsInABoxOfAnotherShape) {
-    const auto assets = std::filesystem::temp_directory_path() / "keyhole-render-shapes";
+    const auto assets = test::scratchFolder("keyhole-render-shapes");
     std::filesystem::create_directories(assets / "pictures");
     std::ofstream(assets / "pictures" / "wide.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10">)"
@@ -334,7 +335,7 @@ TEST_F(RenderTest, PicturesKeepTheirProportionsInABoxOfAnotherShape) {
 // A broken picture file is named in a message of the game's own, with nothing from the
 // decoding library on the terminal, and its object keeps its drawn look.
 TEST_F(RenderTest, ABrokenPictureFileIsNamedAndItsObjectDrawnAsBefore) {
-    const auto assets = std::filesystem::temp_directory_path() / "keyhole-render-broken";
+    const auto assets = test::scratchFolder("keyhole-render-broken");
     std::filesystem::create_directories(assets / "pictures");
     const std::string whole = test::pngOf(8, 8, 0xff0000);
     std::string broken = whole;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/front_ends/front_ends.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -19,9 +20,9 @@ struct DriverRun {
 class HeadlessDriverTest : public ::testing::Test {
 protected:
     HeadlessDriverTest() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("keyhole-headless-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = test::scratchFolder(
+            "keyhole-headless-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -9,6 +9,7 @@
 #include "platform/front_ends/front_ends.h"
 #include "platform/headless/headless_main.h"
 #include "support/http_server.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole {
 namespace {
@@ -17,9 +18,9 @@ namespace {
 class HeadlessSettingsTest : public ::testing::Test {
 protected:
     HeadlessSettingsTest() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("keyhole-headless-settings-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = test::scratchFolder(
+            "keyhole-headless-settings-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "data");
         options_.assets = KEYHOLE_TEST_ASSETS;

@@ -9,6 +9,7 @@
 #include "runtime/screen_layout.h"
 #include "runtime/stage.h"
 #include "support/fixture.h"
+#include "support/scratch_folder.h"
 
 namespace keyhole::check {
 namespace {
@@ -42,7 +43,7 @@ struct Case {
 // A folder of pictures for the cases, made once: a picture twice as wide as high.
 const std::filesystem::path& pictures() {
     static const std::filesystem::path folder = [] {
-        auto made = std::filesystem::temp_directory_path() / "keyhole-presentation-pictures";
+        auto made = test::scratchFolder("keyhole-presentation-pictures");
         std::filesystem::create_directories(made);
         std::ofstream(made / "wide.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"></svg>)";

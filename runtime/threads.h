@@ -1,6 +1,6 @@
 #pragma once
 
-namespace keyhole::desktop {
+namespace keyhole {
 
 // Whether work can go to threads of its own: a browser page built without them cannot.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -9,4 +9,4 @@ inline constexpr bool kThreads = false;
 inline constexpr bool kThreads = true;
 #endif
 
-}  // namespace keyhole::desktop
+}  // namespace keyhole
