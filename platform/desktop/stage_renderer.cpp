@@ -278,10 +278,11 @@ void StageRenderer::drawEffects(const Stage& stage, bool closeUpOpen) {
         }
     }
     if (!e.note.empty() && e.noteOpacity > 0) {
-        // Over a close-up, the bottom of the view holds its notes and clues: the note goes
-        // to the top instead, between the buttons, over the close-up's title for as long
-        // as it shows.
-        const Rect band = closeUpOpen ? Rect{300, 4, 770, 52} : Rect{240, 530, 800, 56};
+        // The note sits at the foot of the view, below the menu's lowest button. Over a
+        // close-up, the bottom of the view holds its notes and clues: the note goes to the
+        // top instead, between the buttons, over the close-up's title for as long as it
+        // shows.
+        const Rect band = closeUpOpen ? Rect{300, 4, 770, 52} : Rect{240, 540, 800, 56};
         drawBand("note", band, e.note, 22, e.noteOpacity);
     }
     if (e.shake != 0) {
