@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "actions/item_names.h"
+
 namespace keyhole::layout {
 
 namespace {
@@ -261,12 +263,21 @@ Screen layOut(const Stage& stage) {
     const Content& content = stage.content();
     Screen screen;
     screen.closeUp = openCloseUp(stage);
-    const auto& art = content.stage().art[static_cast<std::size_t>(stage.frame() - 1)];
-    auto caption = art.find("caption");
-    // An open close-up has its own title in place of the view's caption.
-    if (caption != art.end() && !caption->second.empty() && screen.closeUp == kNoObject) {
+    // An open close-up's title takes the view's caption's place along the top, so that the
+    // panel itself can stand clear of the buttons there.
+    if (screen.closeUp != kNoObject) {
+        const Timeline& own =
+            content
+                .timelines[static_cast<std::size_t>(stage.placement(screen.closeUp).ownTimeline)];
+        screen.captionText = closeUpTitle(content, own, stage.object(screen.closeUp).ownFrame);
+    } else {
+        const auto& art = content.stage().art[static_cast<std::size_t>(stage.frame() - 1)];
+        if (auto caption = art.find("caption"); caption != art.end())
+            screen.captionText = caption->second;
+    }
+    if (!screen.captionText.empty()) {
         screen.hasCaption = true;
-        screen.caption = layOutCaption(stage, caption->second);
+        screen.caption = layOutCaption(stage, screen.captionText);
     }
 
     const ObjectId overlay = screen.closeUp;

@@ -52,6 +52,7 @@ struct Hint {
 
 struct Screen {
     bool hasCaption = false;
+    std::string_view captionText;  // the view's caption, or the open close-up's title
     Caption caption;
     std::vector<Hint> hints;
     // The name of the selected item, over its slot in the bag.

@@ -216,11 +216,6 @@ void drawClose(DrawContext& ctx, const ObjectLook& look) {
     p.fill(bar({c.x - k, c.y + k}, {c.x + k, c.y - k}, w), ink);
 }
 
-// A close-up is titled with the name of the item it shows, else the panel's caption.
-std::string_view panelTitle(const ObjectLook& look) {
-    return look.title.empty() ? look.words() : look.title;
-}
-
 void drawPanel(DrawContext& ctx, const ObjectLook& look) {
     const DrawStyle& s = ctx.style;
     Painter& p = ctx.painter;
@@ -230,7 +225,7 @@ void drawPanel(DrawContext& ctx, const ObjectLook& look) {
     const Colour fill = look.colour("colour", s.panelFill);
     p.fill(p.roundRect(r, radius), fill);
     p.stroke(p.roundRect(inset(r, 2), radius - 2), 4, s.panelEdge);
-    p.text(panelTitle(look), {r.x + 28, r.y + 14, r.w - 140, std::min(44.0, r.h / 3)},
+    p.text(look.words(), {r.x + 28, r.y + 14, r.w - 140, std::min(44.0, r.h / 3)},
            {.face = Face::Bold, .size = s.captionSize, .wrap = true, .align = Align::Left},
            look.colour("ink", s.panelInk));
 }

@@ -17,10 +17,9 @@ namespace keyhole::desktop {
 struct ObjectLook {
     const Placement* placement = nullptr;
     const ObjectState* state = nullptr;
-    Rect bounds;             // where it stands now: vertical position and width applied
-    Rect parent;             // its clip's bounds, or the whole stage
-    double light = 1;        // its own opacity, for styles that show opacity as light
-    std::string_view title;  // a close-up's: the name of the item it shows, or its caption
+    Rect bounds;       // where it stands now: vertical position and width applied
+    Rect parent;       // its clip's bounds, or the whole stage
+    double light = 1;  // its own opacity, for styles that show opacity as light
 
     std::string_view attr(std::string_view key) const;
     Colour colour(std::string_view key, Colour fallback) const;

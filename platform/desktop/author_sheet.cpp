@@ -96,6 +96,18 @@ std::string closeUpLine(const Stage& stage, ObjectId overlay) {
     return line;
 }
 
+std::string placedWhere(const Stage& stage, ObjectId id) {
+    const Placement& placed = stage.placement(id);
+    return placed.place.line > 0 ? placed.place.describe()
+                                 : placed.place.file + ", over its slot";  // an item icon
+}
+
+std::string placedAs(const Stage& stage, ObjectId id) {
+    const Placement& placed = stage.placement(id);
+    return placed.name + " at=" + rectText(stage.boundsOf(id)) +
+           " layer=" + std::to_string(placed.layer);
+}
+
 }  // namespace
 
 std::vector<ObjectId> reachableByTaps(const Stage& stage) {
@@ -128,12 +140,7 @@ ObjectId objectUnder(const Stage& stage, Point at) {
 }
 
 std::string placementLine(const Stage& stage, ObjectId id) {
-    const Placement& placed = stage.placement(id);
-    const std::string where = placed.place.line > 0
-                                  ? placed.place.describe()
-                                  : placed.place.file + ", over its slot";  // an item icon
-    return where + ": " + placed.name + " at=" + rectText(stage.boundsOf(id)) +
-           " layer=" + std::to_string(placed.layer);
+    return placedWhere(stage, id) + ": " + placedAs(stage, id);
 }
 
 AuthorSheet authorSheet(const Stage& stage, std::optional<Point> pointer,
@@ -165,9 +172,14 @@ AuthorSheet authorSheet(const Stage& stage, std::optional<Point> pointer,
         sheet.lines.push_back("pointer at " + number(std::floor(pointer->x)) + "," +
                               number(std::floor(pointer->y)));
         const ObjectId under = objectUnder(stage, *pointer);
-        sheet.lines.push_back(under == kNoObject
-                                  ? "under the pointer: nothing"
-                                  : "under the pointer: " + placementLine(stage, under));
+        // The file on a line of its own: the panel stays narrow enough to keep clear of
+        // the caption.
+        if (under == kNoObject) {
+            sheet.lines.emplace_back("under the pointer: nothing");
+        } else {
+            sheet.lines.push_back("under the pointer: " + placedAs(stage, under));
+            sheet.lines.push_back("placed in " + placedWhere(stage, under));
+        }
         if (tapped != under) {
             sheet.lines.push_back(tapped == kNoObject
                                       ? "a tap there reaches nothing"

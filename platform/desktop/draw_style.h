@@ -95,7 +95,7 @@ struct DrawStyle {
     Colour coverFill = rgb(0x161b26);
     Colour levelFill = rgb(0x14110d, 0.6);
     Colour levelInk = rgb(0xfff4d6);
-    Colour effectBand = rgb(0x14110d, 0.82);
+    Colour effectBand = rgb(0x14110d, 0.93);  // nearly opaque: no label shows through its words
     Colour effectInk = rgb(0xffe9a8);
     Colour glow = rgb(0xffe27a);
 

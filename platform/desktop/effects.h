@@ -32,8 +32,6 @@ struct Effects {
     double noteOpacity = 0;
     std::vector<std::string> panel;  // the lines of a walkthrough, when one is open
     double panelScroll = 0;          // lines scrolled past
-
-    bool operator==(const Effects&) const = default;
 };
 
 }  // namespace keyhole::desktop

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "actions/item_names.h"
 #include "platform/desktop/canvas.h"
 #include "platform/desktop/views_ahead.h"
 #include "runtime/screen_layout.h"
@@ -173,7 +172,7 @@ void StageRenderer::compose(const Stage& stage) {
     for (ObjectId id : stage.drawList()) {
         if (id != arriving && !layout::isBareHotspot(stage, id)) drawObject(stage, id, base);
     }
-    if (screen.hasCaption) drawCaption(artOf(art, "caption"), screen.caption);
+    if (screen.hasCaption) drawCaption(screen.captionText, screen.caption);
     if (hintLabels_) {
         for (const layout::Hint& hint : screen.hints) drawHint(hint);
     }
@@ -279,10 +278,11 @@ void StageRenderer::drawEffects(const Stage& stage, bool closeUpOpen) {
         }
     }
     if (!e.note.empty() && e.noteOpacity > 0) {
-        // Over a close-up, the bottom of the view holds its notes and clues: the note goes
-        // to the top instead, between the buttons and clear of the close button, where the
-        // view's caption is not shown.
-        const Rect band = closeUpOpen ? Rect{300, 4, 770, 52} : Rect{240, 530, 800, 56};
+        // The note sits at the foot of the view, below the menu's lowest button. Over a
+        // close-up, the bottom of the view holds its notes and clues: the note goes to the
+        // top instead, between the buttons, over the close-up's title for as long as it
+        // shows.
+        const Rect band = closeUpOpen ? Rect{300, 4, 770, 52} : Rect{240, 540, 800, 56};
         drawBand("note", band, e.note, 22, e.noteOpacity);
     }
     if (e.shake != 0) {
@@ -583,11 +583,6 @@ void StageRenderer::drawObject(const Stage& stage, ObjectId id, const DrawContex
     look.bounds = bounds;
     look.parent = owner == kNoObject ? base.stage : stage.boundsOf(owner);
     look.light = state.opacity();
-    if (placed.kind == ObjectKind::Clip && placed.ownTimeline >= 0) {
-        look.title =
-            closeUpTitle(content, content.timelines[static_cast<std::size_t>(placed.ownTimeline)],
-                         state.ownFrame);
-    }
     const SDL_Point pixels = pixelSize(bounds);
     const SDL_Surface* picture =
         art.drawsOwnPicture ? nullptr : pictures_.get(look.attr("picture"), pixels.x, pixels.y);

@@ -52,6 +52,7 @@ public:
         checkButtonWords();
         checkClueSizes();
         checkLetterStrips();
+        checkCloseUpUnderButtons();
         return std::move(problems_);
     }
 
@@ -201,6 +202,23 @@ private:
                 problem("the letter strip above " + stage_.placement(wheel).name + " lies over " +
                         what + ": the wheel needs " +
                         pixels(std::ceil(stage_.boundsOf(wheel).y - band.y)) + " px free above it");
+            }
+        }
+    }
+
+    // The buttons along the top stay over every view, close-ups too: an open close-up's
+    // panel keeps below them rather than showing its corners through them.
+    void checkCloseUpUnderButtons() {
+        if (screen_.closeUp == kNoObject) return;
+        const Rect panel = stage_.boundsOf(screen_.closeUp);
+        for (ObjectId id : order_) {
+            if (!stage_.shown(id) || stage_.placement(id).layer < layout::rules().shellLayer)
+                continue;
+            const Rect b = stage_.boundsOf(id);
+            if (b.y < panel.y && overlaps(b, panel)) {
+                problem("the close-up's panel lies under " + stage_.placement(id).name +
+                        ", a button along the top: it starts at " + pixels(panel.y) +
+                        ", the button ends at " + pixels(b.y + b.h));
             }
         }
     }

@@ -144,8 +144,8 @@ TEST(AuthorOverlay, ThePanelSaysWhereTheGameStandsAndWhatIsUnderThePointer) {
     for (const std::string& line : sheet.lines) panel += line + '\n';
     EXPECT_NE(panel.find("frame 30 · room 01"), std::string::npos) << panel;
     const Placement& placed = stage.placement(socket);
-    EXPECT_NE(panel.find("under the pointer: " + placed.place.describe() + ": s01_usering at="),
-              std::string::npos)
+    EXPECT_NE(panel.find("under the pointer: s01_usering at="), std::string::npos) << panel;
+    EXPECT_NE(panel.find("placed in " + placed.place.describe() + "\n"), std::string::npos)
         << panel;
     // The socket's use reads whether the ring is selected, and whether it went in.
     EXPECT_NE(panel.find("ring_foc_01=false"), std::string::npos) << panel;

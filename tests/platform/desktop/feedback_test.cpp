@@ -18,6 +18,23 @@ namespace {
 using desktop::Effects;
 using desktop::Feedback;
 
+// How many pixels differ between two drawings of the stage over a part of it, given in
+// stage units; `scale` is the drawings' size over the stage's.
+int differingPixels(const SDL_Surface* a, const SDL_Surface* b, const Rect& part, double scale) {
+    const auto at = [](const SDL_Surface* s, int x, int y) {
+        return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+    };
+    int count = 0;
+    for (int y = static_cast<int>(part.y * scale); y < static_cast<int>((part.y + part.h) * scale);
+         ++y) {
+        for (int x = static_cast<int>(part.x * scale);
+             x < static_cast<int>((part.x + part.w) * scale); ++x) {
+            count += at(a, x, y) != at(b, x, y);
+        }
+    }
+    return count;
+}
+
 // The game played with a Feedback between it and its devices, in a data folder of the
 // test's own; the browser answers as `browserWorks` says.
 class FeedbackTest : public test::GameTest {
@@ -256,15 +273,7 @@ TEST_F(FeedbackTest, EffectsAreDrawnOverTheStage) {
     const auto drawn =
         desktop::drawOffscreen(*stage_, fonts, KEYHOLE_TEST_ASSETS, 320, 180, banner);
     ASSERT_TRUE(plain && drawn);
-    auto pixel = [](const SDL_Surface* s, int x, int y) {
-        return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-    };
-    int differing = 0;
-    for (int y = 60; y < 95; ++y) {
-        for (int x = 90; x < 230; ++x)
-            differing += pixel(plain.get(), x, y) != pixel(drawn.get(), x, y);
-    }
-    EXPECT_GT(differing, 1000);
+    EXPECT_GT(differingPixels(plain.get(), drawn.get(), {360, 240, 560, 140}, 0.25), 1000);
 }
 
 // A taken item flies from where it lay to its slot, and the slot shows it only once it
@@ -279,29 +288,15 @@ TEST_F(FeedbackTest, ATakenItemShowsInItsSlotOnlyOnceItArrives) {
     };
     const auto empty = draw({});
     tapThrough(*feedback, "s11_getcutter2");
-    Effects midway = feedback->effectsAt(now_ + 100);
+    const Effects midway = feedback->effectsAt(now_ + 100);
     ASSERT_EQ(midway.flying, stage_->find("s11_cutter2"));
     const auto flying = draw(midway);
     const auto arrived = draw({});
     ASSERT_TRUE(empty && flying && arrived);
     const Rect slot = stage_->boundsOf(midway.flying);
-    auto differing = [&](const SDL_Surface* a, const SDL_Surface* b) {
-        int count = 0;
-        for (int y = static_cast<int>(slot.y / 2); y < static_cast<int>((slot.y + slot.h) / 2);
-             ++y) {
-            for (int x = static_cast<int>(slot.x / 2); x < static_cast<int>((slot.x + slot.w) / 2);
-                 ++x) {
-                const auto* pa = static_cast<const Uint32*>(a->pixels) + y * (a->pitch / 4) + x;
-                const auto* pb = static_cast<const Uint32*>(b->pixels) + y * (b->pitch / 4) + x;
-                count += *pa != *pb;
-            }
-        }
-        return count;
-    };
-    const double progress = midway.flyingProgress;
-    EXPECT_LT(progress, 0.5);  // still far from the slot
-    EXPECT_EQ(differing(flying.get(), empty.get()), 0);
-    EXPECT_GT(differing(arrived.get(), empty.get()), 100);
+    EXPECT_LT(midway.flyingProgress, 0.5);  // still far from the slot
+    EXPECT_EQ(differingPixels(flying.get(), empty.get(), slot, 0.5), 0);
+    EXPECT_GT(differingPixels(arrived.get(), empty.get(), slot, 0.5), 100);
 }
 
 // Over an open close-up a note keeps off the bottom of the view, where the close-up
@@ -320,20 +315,9 @@ TEST_F(FeedbackTest, ANoteOverACloseUpLeavesItsCluesClear) {
     const auto plain = desktop::drawOffscreen(*stage_, fonts, KEYHOLE_TEST_ASSETS, 640, 360);
     const auto noted = desktop::drawOffscreen(*stage_, fonts, KEYHOLE_TEST_ASSETS, 640, 360, note);
     ASSERT_TRUE(plain && noted);
-    auto differing = [&](const Rect& r) {
-        int count = 0;
-        for (int y = static_cast<int>(r.y / 2); y < static_cast<int>((r.y + r.h) / 2); ++y) {
-            for (int x = static_cast<int>(r.x / 2); x < static_cast<int>((r.x + r.w) / 2); ++x) {
-                const auto at = [&](const SDL_Surface* s) {
-                    return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-                };
-                count += at(plain.get()) != at(noted.get());
-            }
-        }
-        return count;
-    };
-    EXPECT_EQ(differing(stage_->boundsOf(stage_->find("s11_jawnote"))), 0);
-    EXPECT_GT(differing({400, 0, 480, 60}), 1000);
+    const Rect clue = stage_->boundsOf(stage_->find("s11_jawnote"));
+    EXPECT_EQ(differingPixels(plain.get(), noted.get(), clue, 0.5), 0);
+    EXPECT_GT(differingPixels(plain.get(), noted.get(), {400, 0, 480, 60}, 0.5), 1000);
 }
 
 }  // namespace

@@ -102,6 +102,54 @@ sound Tick recipe=whistle
     std::filesystem::remove_all(assets);
 }
 
+// The sounds of a package as an author edits it: the effect's recipe, then the music's.
+std::shared_ptr<const Content> soundsPackage(const std::string& getitemNotes,
+                                             const std::string& musicNotes) {
+    static const ContentModule sounds{
+        .name = "sounds",
+        .sounds = {{"Getitem", "sndgetitem"}, {"Tick", "sndtick"}, {"Music", "sndmusic"}},
+    };
+    auto modules = test::genericModules();
+    modules.push_back(&sounds);
+    return test::buildFixture(
+        "stage width=200 height=100 frames=1 frame-ms=18\n"
+        "sound Getitem recipe=chime notes=\"" +
+            getitemNotes +
+            "\" tempo=70 decay=260\n"
+            "sound Tick recipe=click\n"
+            "sound Music recipe=melody notes=\"" +
+            musicNotes + "\" tempo=200\n",
+        modules);
+}
+
+TEST_F(MixerAudioTest, AnEditedPackageRemakesOnlyTheSoundsWhoseRecipesChanged) {
+    auto content = soundsPackage("E6 B6", "C5 E5 G5");
+    std::ostringstream warnings;
+    auto audio = MixerAudio::open(*content, KEYHOLE_TEST_ASSETS, warnings);
+    ASSERT_TRUE(audio);
+    const Uint32 before = audio->effect("Getitem")->alen;
+    const Mix_Chunk* tick = audio->effect("Tick");
+    audio->startMusic(*content->findSound("Music"), 9999);
+
+    // The old package goes once the device has the new one: nothing of it may be used.
+    auto edited = soundsPackage("E6 B6 E7 B7", "C5 E5 G5");
+    audio->useContent(*edited, false);
+    content.reset();
+    EXPECT_GT(audio->effect("Getitem")->alen, before);
+    EXPECT_EQ(audio->effect("Tick"), tick);
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    // A changed piece starts again; sound files changed make every sound anew.
+    auto again = soundsPackage("E6 B6 E7 B7", "C6");
+    audio->useContent(*again, true);
+    edited.reset();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(audio->madeCount(), 1u);  // the music, made again as it starts
+    audio->play(*again->findSound("Tick"));
+    EXPECT_EQ(audio->madeCount(), 2u);
+    audio->stopMusic();
+}
+
 TEST_F(MixerAudioTest, WithNoWorkingDeviceTheGamePlaysSilently) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
     std::ostringstream warnings;

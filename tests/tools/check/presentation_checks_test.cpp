@@ -149,6 +149,11 @@ TEST(PresentationChecks, FindWhatAPlayerCannotReadOrName) {
          ""},
         {"a background of another shape", "frame 341 background=wide.svg\n",
          "layout: frame 341: the background wide.svg is 20 x 10, not the view's 1280 x 600"},
+        {"a close-up's panel under a button along the top",
+         "object s11_top button on=1-622 at=140,10,150,56 layer=70 art=button "
+         "caption=\"Walkthrough\"\n",
+         "layout: close-up 62 of room 11: the close-up's panel lies under s11_top, a button along "
+         "the top: it starts at 30, the button ends at 66"},
         {"a button word shrunk away",
          "object s11_go button on=341 at=600,300,60,30 layer=10 art=button caption=\"Go on to "
          "the next room\"\n",
