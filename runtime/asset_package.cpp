@@ -22,7 +22,7 @@ const std::set<std::string, std::less<>> kArtKeys = {
     "caption",    "art",    "picture", "colour", "fill",   "shape", "glyph",  "label",  "palette",
     "background", "align",  "size",    "clue",   "note",   "ink",   "font",   "border", "icon",
     "pattern",    "recipe", "pitch",   "length", "volume", "wave",  "notes",  "tempo",  "decay",
-    "noise",      "repeat", "piece",   "image",  "points", "hint",  "solves",
+    "noise",      "repeat", "piece",   "image",  "points", "hint",  "solves", "part",
 };
 
 using namespace asset_limits;

@@ -16,7 +16,16 @@ std::uint64_t idOf(std::uint32_t state, std::uint32_t seen) {
 
 }  // namespace
 
-FairPlay searchFairly(const SearchGraph& graph, std::uint32_t seenAtStart, std::uint32_t free) {
+std::uint32_t cluesKnown(std::uint32_t seen, const std::vector<CluePieces>& told) {
+    std::uint32_t known = seen;
+    for (const CluePieces& clue : told) {
+        if ((seen & clue.pieces) == clue.pieces) known |= clue.puzzle;
+    }
+    return known;
+}
+
+FairPlay searchFairly(const SearchGraph& graph, std::uint32_t seenAtStart, std::uint32_t free,
+                      const std::vector<CluePieces>& told) {
     std::vector<FairState> states;
     std::vector<std::uint32_t> parent;
     std::unordered_map<std::uint64_t, std::uint32_t> index;
@@ -35,7 +44,7 @@ FairPlay searchFairly(const SearchGraph& graph, std::uint32_t seenAtStart, std::
         const FairState here = states[at];
         for (std::uint32_t e = graph.offsets[here.state]; e < graph.offsets[here.state + 1]; ++e) {
             const SearchEdge& edge = graph.edges[e];
-            const std::uint32_t known = here.seen | edge.seenBeforeSolving | free;
+            const std::uint32_t known = cluesKnown(here.seen | edge.seenBeforeSolving, told) | free;
             if ((edge.solved & ~known) != 0) continue;
             const std::uint32_t to = reach({edge.to, here.seen | edge.seen}, at);
             if (to != at) moves.emplace_back(at, to);

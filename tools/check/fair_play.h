@@ -26,6 +26,16 @@ struct SearchGraph {
     const std::vector<bool>& canFinish;  // the exit can be reached, whatever was seen
 };
 
+// A clue told in pieces: its puzzle's clue counts as seen once every piece was seen, in
+// any order. The pieces have bits of their own in the masks of clues seen.
+struct CluePieces {
+    std::uint32_t pieces = 0;
+    std::uint32_t puzzle = 0;
+};
+
+// The clues seen, with those of every clue whose pieces were all seen.
+std::uint32_t cluesKnown(std::uint32_t seen, const std::vector<CluePieces>& told);
+
 // A state of the fair search: a state of the level and the clues seen on the way there.
 struct FairState {
     std::uint32_t state = 0;
@@ -43,6 +53,7 @@ struct FairPlay {
 // The fair search over the graph: a move that solves a puzzle is made only once the
 // puzzle's clue has been seen (before it or on its way), except the puzzles in `free`,
 // which state no clue. Every fair state reached must still reach the exit.
-FairPlay searchFairly(const SearchGraph& graph, std::uint32_t seenAtStart, std::uint32_t free);
+FairPlay searchFairly(const SearchGraph& graph, std::uint32_t seenAtStart, std::uint32_t free,
+                      const std::vector<CluePieces>& told = {});
 
 }  // namespace keyhole::check

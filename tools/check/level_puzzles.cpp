@@ -1,6 +1,7 @@
 #include "tools/check/level_puzzles.h"
 
 #include <algorithm>
+#include <map>
 
 #include "actions/overlay.h"
 
@@ -76,6 +77,7 @@ LevelPuzzles::LevelPuzzles(const Content& content, const std::string& room) {
     for (std::size_t id = 0; id < content.placements.size(); ++id) {
         const auto solves = content.placements[id].art.find("solves");
         if (solves == content.placements[id].art.end()) continue;
+        if (content.placements[id].art.count("part")) continue;  // below
         if (auto puzzle = find(solves->second); puzzle != puzzles_.end()) {
             puzzle->pictures.push_back(static_cast<ObjectId>(id));
         }
@@ -85,17 +87,52 @@ LevelPuzzles::LevelPuzzles(const Content& content, const std::string& room) {
                           " puzzles; the fair search follows the first " + std::to_string(kMax));
         puzzles_.resize(kMax);
     }
+    addPieces(content);
     for (std::size_t i = 0; i < puzzles_.size(); ++i) {
-        if (puzzles_[i].shown.empty() && puzzles_[i].pictures.empty()) {
+        if (puzzles_[i].shown.empty() && puzzles_[i].pictures.empty() &&
+            puzzles_[i].pieces.empty()) {
             unstated_ |= std::uint32_t{1} << i;
         }
     }
     for (LevelPuzzle& puzzle : puzzles_) {
-        for (ObjectId picture : puzzle.pictures) {
+        std::vector<ObjectId> pictures = puzzle.pictures;
+        for (const auto& piece : puzzle.pieces) pictures.push_back(piece.first);
+        for (ObjectId picture : pictures) {
             if (overlay_ != kNoObject && inside(content, picture, overlay_)) {
                 inOverlay_.push_back(picture);
             }
         }
+    }
+}
+
+// Pictures that name the same piece show it in several places: any one of them will do.
+void LevelPuzzles::addPieces(const Content& content) {
+    std::size_t next = puzzles_.size();
+    for (std::size_t i = 0; i < puzzles_.size(); ++i) {
+        LevelPuzzle& puzzle = puzzles_[i];
+        std::map<std::string, std::uint32_t> bits;  // by the piece's name
+        for (std::size_t id = 0; id < content.placements.size(); ++id) {
+            const auto& art = content.placements[id].art;
+            const auto solves = art.find("solves");
+            const auto piece = art.find("part");
+            if (piece == art.end() || solves == art.end() || solves->second != puzzle.start) {
+                continue;
+            }
+            auto [at, fresh] = bits.emplace(piece->second, 0);
+            if (fresh) {
+                if (next >= kMax) {
+                    faults_.push_back("the pieces of the clue of " + puzzle.start +
+                                      " leave the fair search no bit for " + piece->second);
+                    continue;
+                }
+                at->second = std::uint32_t{1} << next++;
+            }
+            if (at->second != 0) puzzle.pieces.emplace_back(static_cast<ObjectId>(id), at->second);
+        }
+        if (puzzle.pieces.empty()) continue;
+        CluePieces told{.pieces = 0, .puzzle = std::uint32_t{1} << i};
+        for (const auto& [name, bit] : bits) told.pieces |= bit;
+        pieces_.push_back(told);
     }
 }
 
@@ -127,17 +164,24 @@ bool LevelPuzzles::shows(const Stage& stage, const LevelPuzzle& puzzle) const {
         const bool beneath = overlayOpen && !inside(stage.content(), clip, overlay_);
         if (stage.shown(clip) && !beneath && stage.object(clip).ownFrame == frame) return true;
     }
-    return std::any_of(puzzle.pictures.begin(), puzzle.pictures.end(), [&](ObjectId picture) {
-        const bool beneath = overlayOpen && std::find(inOverlay_.begin(), inOverlay_.end(),
-                                                      picture) == inOverlay_.end();
-        return stage.shown(picture) && !beneath;
-    });
+    return std::any_of(puzzle.pictures.begin(), puzzle.pictures.end(),
+                       [&](ObjectId picture) { return showsPicture(stage, picture); });
+}
+
+bool LevelPuzzles::showsPicture(const Stage& stage, ObjectId picture) const {
+    const bool overlayOpen = overlay_ != kNoObject && stage.object(overlay_).visible;
+    const bool beneath =
+        overlayOpen && std::find(inOverlay_.begin(), inOverlay_.end(), picture) == inOverlay_.end();
+    return stage.shown(picture) && !beneath;
 }
 
 std::uint32_t LevelPuzzles::cluesShown(const Stage& stage) const {
     std::uint32_t bits = 0;
     for (std::size_t i = 0; i < puzzles_.size(); ++i) {
         if (shows(stage, puzzles_[i])) bits |= std::uint32_t{1} << i;
+        for (const auto& [picture, bit] : puzzles_[i].pieces) {
+            if (showsPicture(stage, picture)) bits |= bit;
+        }
     }
     return bits;
 }

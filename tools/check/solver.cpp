@@ -373,8 +373,9 @@ private:
             goal[i] = states_[i].goal;
             truncated[i] = states_[i].truncated;
         }
-        const FairPlay fair = searchFairly({offsets_, edges_, goal, truncated, canFinish_},
-                                           puzzles.cluesShown(start), puzzles.unstated());
+        const FairPlay fair =
+            searchFairly({offsets_, edges_, goal, truncated, canFinish_}, puzzles.cluesShown(start),
+                         puzzles.unstated(), puzzles.pieces());
         result_.fairStates = fair.states;
         result_.unfairStates = fair.stuck;
         if (fair.firstStuck.empty()) return;
@@ -387,7 +388,8 @@ private:
         const std::uint32_t all = puzzles.all().size() >= 32
                                       ? ~std::uint32_t{0}
                                       : (std::uint32_t{1} << puzzles.all().size()) - 1;
-        const std::uint32_t unseen = all & ~puzzles.solved(stage) & ~fair.firstStuck.back().seen;
+        const std::uint32_t unseen = all & ~puzzles.solved(stage) &
+                                     ~cluesKnown(fair.firstStuck.back().seen, puzzles.pieces());
         result_.unfairExample = describeStage(stage, steps) + "; the clues not seen: " +
                                 (unseen ? puzzles.names(unseen) : std::string("none"));
     }
@@ -406,7 +408,8 @@ private:
                 auto found = index_.find(successor.key);
                 const MoveRun& run = successor.run;
                 const std::uint32_t known =
-                    way[i].seen | run.seenBeforeSolving | scope_->puzzles().unstated();
+                    cluesKnown(way[i].seen | run.seenBeforeSolving, scope_->puzzles().pieces()) |
+                    scope_->puzzles().unstated();
                 if (found == index_.end() || found->second != way[i + 1].state ||
                     (way[i].seen | run.seen) != way[i + 1].seen || (run.solved & ~known) != 0) {
                     continue;

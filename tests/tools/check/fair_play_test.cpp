@@ -28,7 +28,9 @@ object s01_endlevel button on=26 at=500,100,100,100 layer=10
 
 const RoomReference kRoom{"01", 20, 26};
 
-LevelSolution solve(std::vector<PuzzleClue> clues, bool exhaustive = false) {
+// `pictures`: objects placed beside the fixture's, pictures of the code among them.
+LevelSolution solve(std::vector<PuzzleClue> clues, bool exhaustive = false,
+                    const std::string& pictures = "") {
     static const ContentModule sounds{
         .name = "sounds",
         .sounds = {{"Click", "sndclick"}, {"Closed", "sndclosed"}, {"Opensafe", "sndopensafe"}}};
@@ -61,7 +63,8 @@ LevelSolution solve(std::vector<PuzzleClue> clues, bool exhaustive = false) {
     for (const ContentModule* puzzle : puzzleModules()) modules.push_back(puzzle);
     modules.push_back(&sounds);
     modules.push_back(&room);
-    return solveLevel(test::buildFixture(kAssets, modules), kRoom, {.exhaustive = exhaustive});
+    return solveLevel(test::buildFixture(kAssets + pictures, modules), kRoom,
+                      {.exhaustive = exhaustive});
 }
 
 TEST(FairPlay, AClueSeenInEitherOfItsPlacesIsEnough) {
@@ -122,6 +125,43 @@ TEST(FairPlay, APuzzleThatStatesNoPlaceForItsClueIsNotFair) {
     EXPECT_NE(std::find(misnamed.fairProblems.begin(), misnamed.fairProblems.end(),
                         "a clue is stated for s01_enter2, where no puzzle starts"),
               misnamed.fairProblems.end());
+}
+
+// The code drawn by two pictures: the same clue twice (either will do) or two parts of it
+// (both must be seen). The stone walls up the first view, and with it a part shown there.
+TEST(FairPlay, AClueToldInPartsIsSeenOnlyOnceEveryPartWas) {
+    struct Case {
+        const char* name;
+        const char* first;   // the first picture's frame and part
+        const char* second;  // the second's
+        bool fair;
+    };
+    const std::vector<Case> cases = {
+        {"the same clue twice", "on=21", "on=22", true},
+        {"one part in two places", "on=21 part=a", "on=22 part=a", true},
+        {"two parts, one walled up", "on=21 part=a", "on=22 part=b", false},
+        {"two parts in views always open", "on=22 part=a", "on=24 part=b", true},
+    };
+    auto picture = [](const char* name, const char* place) {
+        return std::string("object ") + name + " button " + place +
+               " at=100,300,100,100 layer=10 tappable=false clue=\"3\" solves=s01_enter1\n";
+    };
+    for (const Case& c : cases) {
+        for (bool exhaustive : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (exhaustive ? ", move by move" : ", from rest"));
+            const LevelSolution level =
+                solve({}, exhaustive, picture("s01_pic1", c.first) + picture("s01_pic2", c.second));
+            EXPECT_TRUE(level.fairProblems.empty()) << level.fairProblems.front();
+            EXPECT_EQ(level.softLocks, 0u);
+            ASSERT_EQ(level.fair(), c.fair) << level.unfairExample;
+            if (!c.fair) {
+                // Seen the second part only, the code is still not known.
+                EXPECT_EQ(level.unfairExample,
+                          "on frame 20 holding nothing, after 1 moves: tap s01_stone; the clues "
+                          "not seen: s01_enter1");
+            }
+        }
+    }
 }
 
 }  // namespace
