@@ -46,12 +46,8 @@ const ContentModule& screensModule() {
                      tap("ratenow_btn", "ratenow_fnc"),
                  }},
                 {7, {tap("backmm2_btn", "GoToLa_fnc", {"options", "Btn"})}},
-                // The last play position still marks the level in progress once it is
-                // finished; any other means the game has no room yet for the next one.
                 {12,
                  {
-                     runOn("end_note", "setVisible", {when("ilvl20")}),
-                     runOn("end_soon", "setVisible", {when("!ilvl20")}),
                      tap("menu_btn", "GoToLa_fnc", {"mm", "Btn"}),
                      tap("moregames_btn", "GoToLa_fnc", {"more", "Btn"}),
                      tap("ratenow_btn", "ratenow_fnc"),

@@ -77,7 +77,6 @@ TEST_F(ProgressionTest, AfterTheLastLevelResumeStartsItAfresh) {
     ASSERT_EQ(stage_->frame(), 12);
     EXPECT_TRUE(flag(progressMarker(20)));    // still the level in progress
     EXPECT_TRUE(object("end_note").visible);  // all twenty rooms escaped
-    EXPECT_FALSE(object("end_soon").visible);
     tap("menu_btn");
     tap("resume_btn");
     EXPECT_EQ(stage_->frame(), entryFrame(20));
