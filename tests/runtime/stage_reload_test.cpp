@@ -8,13 +8,8 @@
 namespace keyhole {
 namespace {
 
+using test::bump;
 using test::Recorder;
-
-void bump(const Call& call) {
-    Stage& stage = call.stage();
-    const std::string name(call.text(0));
-    stage.setVar(name, std::get<std::int64_t>(stage.var(name)) + 1);
-}
 
 void tick(const Call& call) { call.stage().setVar("ticks", std::int64_t{1}); }
 

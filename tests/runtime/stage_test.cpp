@@ -7,14 +7,8 @@
 namespace keyhole {
 namespace {
 
+using test::bump;
 using test::Recorder;
-
-// Counts into the integer variable its argument names.
-void bump(const Call& call) {
-    Stage& stage = call.stage();
-    const std::string name(call.text(0));
-    stage.setVar(name, std::get<std::int64_t>(stage.var(name)) + 1);
-}
 
 const char* kAssets = R"(
 stage width=200 height=200 frames=12 frame-ms=18

@@ -11,6 +11,13 @@
 
 namespace keyhole::test {
 
+// An action that counts into the integer variable its argument names.
+inline void bump(const Call& call) {
+    Stage& stage = call.stage();
+    const std::string name(call.text(0));
+    stage.setVar(name, std::get<std::int64_t>(stage.var(name)) + 1);
+}
+
 // Records everything the game tells its devices, one line per event, in the same words
 // as the headless driver prints them.
 class Recorder : public AudioDevice, public Browser, public PersistentStore, public StageObserver {
